@@ -1,0 +1,36 @@
+# Compiler settings shared by every target of the project.
+
+# Warnings for a project target; errors when VELLUMBRIX_WERROR is on (CI).
+function(vellumbrix_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion)
+  if(VELLUMBRIX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# The solver's arithmetic must round once per IEEE double operation: no fused
+# multiply-add, no x87 extended precision.
+function(vellumbrix_strict_fp target)
+  target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
+    target_compile_options(${target} PRIVATE -msse2 -mfpmath=sse)
+  endif()
+endfunction()
+
+# A test executable for one layer: every *_test.cpp under tests/, linked to the
+# layer's own target only, registered with CTest under the layer's label.
+function(vellumbrix_layer_tests layer)
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(exe ${layer}_tests)
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  vellumbrix_warnings(${exe})
+  set(labels ${layer} ${ARG_LABELS})
+  gtest_discover_tests(${exe}
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "${ARG_ENVIRONMENT}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

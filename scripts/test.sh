@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with the given preset (default: default) and
+# runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-default}
+scripts/deps.sh
+# CI=1 (set by .ci/run) turns warnings into errors.
+cmake --preset "$preset" ${CI:+-DVELLUMBRIX_WERROR=ON}
+cmake --build --preset "$preset"
+ctest --preset "$preset"
