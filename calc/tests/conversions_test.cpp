@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "calc/conversions.h"
+#include "cp932.h"
+
+namespace {
+
+struct TimeCase {
+  std::int32_t seconds;
+  const char* utf8;
+};
+
+TEST(FormatTime, HoursMinutesSecondsWithWrapAndSign) {
+  const TimeCase cases[] = {
+      {0, "0時間0分0秒"},
+      {6800, "1時間53分20秒"},
+      {86399, "23時間59分59秒"},
+      {90000, "1時間0分0秒"},  // hours wrap at 24
+      {-59, "0時間0分-59秒"},
+      {-3661, "-1時間-1分-1秒"},
+      {2147483647, "3時間14分7秒"},
+      {-2147483647 - 1, "-3時間-14分-8秒"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(calc::FormatTime(c.seconds), Cp932(c.utf8)) << c.seconds;
+  }
+}
+
+TEST(Conversions, TruncateTowardZeroAndWrap) {
+  EXPECT_EQ(calc::MinutesFromSeconds(6800), 113);
+  EXPECT_EQ(calc::MinutesFromSeconds(-119), -1);
+  EXPECT_EQ(calc::SecondsFromMinutes(113), 6780);
+  EXPECT_EQ(calc::SecondsFromMinutes(35791395), -2147483596);
+  EXPECT_EQ(calc::SecondsFromMinutes(-2147483647 - 1), 0);
+  EXPECT_EQ(calc::MBFromKB(4976092), 4976);
+  EXPECT_EQ(calc::MBFromKB(999), 0);
+  EXPECT_EQ(calc::MBFromKB(-1500), -1);
+  EXPECT_EQ(calc::KBFromMB(4700), 4700000);
+  EXPECT_EQ(calc::KBFromMB(2147484), -2147483296);
+  EXPECT_EQ(calc::KBFromMB(-2147483647 - 1), 0);
+}
+
+TEST(FormatInt, PlainDecimal) {
+  EXPECT_EQ(calc::FormatInt(0), "0");
+  EXPECT_EQ(calc::FormatInt(-64), "-64");
+  EXPECT_EQ(calc::FormatInt(2147483647), "2147483647");
+  EXPECT_EQ(calc::FormatInt(-2147483647 - 1), "-2147483648");
+}
+
+struct LenientCase {
+  std::string text;
+  std::int32_t value;
+};
+
+TEST(ReadLenientInt, TakesLeadingNumberAndNeverFails) {
+  const LenientCase cases[] = {
+      {"448", 448},
+      {"  448", 448},
+      {"448kbps", 448},
+      {"\t\n\v\f\r 448", 448},
+      {"+64", 64},
+      {"-64", -64},
+      {"", 0},
+      {"kbps", 0},
+      {"-", 0},
+      {"+-5", 0},
+      {"- 5", 0},
+      {Cp932("１２８"), 0},          // full-width digits are not digits
+      {Cp932("　448"), 0},           // nor is a full-width space white space
+      {std::string("4\0" "48", 4), 4},  // a NUL ends the number
+      {"4294967744", 448},            // wraps modulo 2^32
+      {"2147483648", -2147483647 - 1},
+      {"-2147483648", -2147483647 - 1},
+      {"99999999999999999999", 1661992959},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(calc::ReadLenientInt(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+}  // namespace

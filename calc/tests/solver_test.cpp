@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "calc/form_record.h"
+#include "calc/solver.h"
+#include "cp932.h"
+
+namespace {
+
+using calc::Case;
+
+struct SolveCase {
+  const char* name;
+  std::int32_t video, audio, seconds, size_kb;
+  bool correction;
+  std::int32_t percent;
+  Case which;
+  std::int32_t value;
+};
+
+// The worked examples and the edge cases that catch a wrong constant, a fused
+// or reordered operation, 32-bit sums or a bad truncation.
+const SolveCase kCases[] = {
+    {"video", 0, 448, 7200, 4700000, false, 3, Case::kVideo, 4697},
+    {"video 3%", 0, 448, 7200, 4700000, true, 3, Case::kVideo, 4547},
+    {"audio", 4500, 0, 7200, 4700000, false, 3, Case::kAudio, 645},
+    {"time", 5000, 448, 0, 4700000, false, 3, Case::kTime, 6800},
+    {"time 3%", 5000, 448, 0, 4700000, true, 3, Case::kTime, 6602},
+    {"size (exact 128/1009 gives 4976091)", 5000, 448, 7200, 0, false, 3, Case::kSize, 4976092},
+    {"size 3%", 5000, 448, 7200, 0, true, 3, Case::kSize, 5125374},
+    {"size 3% truncates twice", 700, 89, 1, 0, true, 3, Case::kSize, 102},
+    {"negative audio", 0, -448, 7200, 4700000, false, 3, Case::kVideo, 5593},
+    {"percent 0 is no correction", 0, 448, 7200, 4700000, true, 0, Case::kVideo, 4697},
+    {"percent 0 is no correction, size", 5000, 448, 7200, 0, true, 0, Case::kSize, 4976092},
+    {"percent -100 divides by zero", 0, 448, 7200, 4700000, true, -100, Case::kVideo, 0},
+    {"percent -100, time", 5000, 448, 0, 4700000, true, -100, Case::kTime, 0},
+    {"percent -100, audio", 4500, 0, 7200, 4700000, true, -100, Case::kAudio, 0},
+    {"percent -100, size scales by 2.2e-8", 5000, 448, 7200, 0, true, -100, Case::kSize, 0},
+    {"video + audio = 0", 100, -100, 0, 4700000, false, 3, Case::kTime, 0},
+    {"sum beyond 32 bits", 2000000000, 2000000000, 10, 0, false, 3, Case::kSize, 779363868},
+    {"result beyond 32 bits", 0, 1, 1, 2147483647, false, 3, Case::kVideo, -251658249},
+    {"negative time", 5000, 448, -7200, 0, false, 3, Case::kSize, -4976092},
+    {"all zero", 0, 0, 0, 0, false, 3, Case::kRejected, 0},
+    {"two zero", 0, 448, 0, 4700000, false, 3, Case::kRejected, 0},
+    {"two zero, video present", 5000, 0, 7200, 0, false, 3, Case::kRejected, 0},
+    {"none zero", 5000, 448, 7200, 4700000, false, 3, Case::kRejected, 0},
+    {"three zero", 5000, 0, 0, 0, false, 3, Case::kRejected, 0},
+};
+
+TEST(Solve, WorkedExamplesAndEdgeCases) {
+  for (const auto& c : kCases) {
+    const calc::Solution s =
+        calc::Solve({c.video, c.audio, c.seconds, c.size_kb, c.correction, c.percent});
+    EXPECT_EQ(s.which, c.which) << c.name;
+    EXPECT_EQ(s.value, c.value) << c.name;
+  }
+}
+
+TEST(Solve, ConstantsAreTheSinglePrecisionValues) {
+  EXPECT_EQ(calc::kKilobitsPerKByte, 7.8828125);
+  EXPECT_EQ(calc::kKByteReciprocal, 0.12685827910900115966796875);
+  EXPECT_EQ(calc::kPercentStep, 0.00999999977648258209228515625);
+  EXPECT_NE(calc::kKByteReciprocal, 128.0 / 1009.0);
+  EXPECT_NE(calc::kPercentStep, 0.01);
+  // The size case's factor at -100 percent is not zero.
+  EXPECT_DOUBLE_EQ(-100.0 * calc::kPercentStep + 1.0, 2.2351741790771484e-8);
+}
+
+TEST(Truncate, TowardZeroThenLow32Bits) {
+  EXPECT_EQ(calc::Truncate(4697.9), 4697);
+  EXPECT_EQ(calc::Truncate(-4697.9), -4697);
+  EXPECT_EQ(calc::Truncate(-0.5), 0);
+  EXPECT_EQ(calc::Truncate(2147483648.0), -2147483647 - 1);
+  EXPECT_EQ(calc::Truncate(4294967296.0 + 5.5), 5);
+  EXPECT_EQ(calc::Truncate(16928210935.117), -251658249);
+  EXPECT_EQ(calc::Truncate(-4294967297.0), -1);
+  EXPECT_EQ(calc::Truncate(std::numeric_limits<double>::infinity()), 0);
+  EXPECT_EQ(calc::Truncate(-std::numeric_limits<double>::infinity()), 0);
+  EXPECT_EQ(calc::Truncate(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+// The calculation on a form record: every display the window would show.
+
+calc::FormRecord Opened(std::int32_t video, std::int32_t audio, std::int32_t seconds,
+                        std::int32_t size_kb, std::int32_t hosei, std::int32_t per) {
+  calc::FormRecord f;
+  f.m_nVideo = video;
+  f.m_nAudio = audio;
+  f.m_nSeconds = seconds;
+  f.m_nSizeKB = size_kb;
+  f.m_nHosei = hosei;
+  f.m_nPer = per;
+  f.DeriveDisplays();
+  return f;
+}
+
+TEST(Calculate, FillsTheSolvedQuantityAndItsDisplays) {
+  {
+    auto f = Opened(0, 448, 7200, 4700000, 0, 3);
+    calc::Calculate(f);
+    EXPECT_EQ(f.m_nVideo, 4697);
+    EXPECT_TRUE(f.message.empty());
+  }
+  {
+    auto f = Opened(4500, 0, 7200, 4700000, 0, 3);
+    calc::Calculate(f);
+    EXPECT_EQ(f.m_nAudio, 645);
+    EXPECT_EQ(f.audio_text, "645");
+  }
+  {
+    auto f = Opened(5000, 448, 0, 4700000, 1, 3);
+    calc::Calculate(f);
+    EXPECT_EQ(f.m_nSeconds, 6602);
+    EXPECT_EQ(f.m_nMinutes, 110);
+    EXPECT_EQ(f.m_strTime, Cp932("1時間50分2秒"));
+  }
+  {
+    auto f = Opened(5000, 448, 0, 4700000, 0, 3);
+    calc::Calculate(f);
+    EXPECT_EQ(f.m_nSeconds, 6800);
+    EXPECT_EQ(f.m_nMinutes, 113);
+    EXPECT_EQ(f.m_strTime, Cp932("1時間53分20秒"));
+  }
+  {
+    auto f = Opened(5000, 448, 7200, 0, 1, 3);
+    calc::Calculate(f);
+    EXPECT_EQ(f.m_nSizeKB, 5125374);
+    EXPECT_EQ(f.size_mb_text, "5125");
+  }
+  {
+    auto f = Opened(700, 89, 1, 0, 1, 3);
+    calc::Calculate(f);
+    EXPECT_EQ(f.m_nSizeKB, 102);
+    EXPECT_EQ(f.size_mb_text, "0");
+  }
+  {
+    auto f = Opened(2000000000, 2000000000, 10, 0, 0, 3);
+    calc::Calculate(f);
+    EXPECT_EQ(f.m_nSizeKB, 779363868);
+    EXPECT_EQ(f.size_mb_text, "779363");
+  }
+  {
+    auto f = Opened(5000, 448, -7200, 0, 0, 3);
+    calc::Calculate(f);
+    EXPECT_EQ(f.m_nSizeKB, -4976092);
+    EXPECT_EQ(f.size_mb_text, "-4976");
+  }
+}
+
+TEST(Calculate, AudioComesFromTheComboText) {
+  struct {
+    const char* text;
+    std::int32_t audio;
+    std::int32_t video;
+  } const cases[] = {
+      {"  448", 448, 4697},
+      {"448kbps", 448, 4697},
+      {"-448", -448, 5593},
+  };
+  for (const auto& c : cases) {
+    auto f = Opened(0, 192, 7200, 4700000, 0, 3);
+    f.audio_text = c.text;
+    calc::Calculate(f);
+    EXPECT_EQ(f.m_nAudio, c.audio) << c.text;
+    EXPECT_EQ(f.m_nVideo, c.video) << c.text;
+  }
+  // Letters only read as 0: the audio becomes the missing quantity.
+  auto f = Opened(4500, 192, 7200, 4700000, 0, 3);
+  f.audio_text = "abc";
+  calc::Calculate(f);
+  EXPECT_EQ(f.m_nAudio, 645);
+  EXPECT_EQ(f.audio_text, "645");
+}
+
+TEST(Calculate, RejectionChangesOnlyTheAudioField) {
+  auto f = Opened(0, 448, 0, 4700000, 1, 3);
+  f.audio_text = "256";
+  const auto before = f;
+  calc::Calculate(f);
+  EXPECT_EQ(f.message, calc::kRejectionText);
+  EXPECT_EQ(f.m_nAudio, 256);
+  EXPECT_EQ(f.m_nVideo, before.m_nVideo);
+  EXPECT_EQ(f.m_nSeconds, before.m_nSeconds);
+  EXPECT_EQ(f.m_nMinutes, before.m_nMinutes);
+  EXPECT_EQ(f.m_strTime, before.m_strTime);
+  EXPECT_EQ(f.m_nSizeKB, before.m_nSizeKB);
+  EXPECT_EQ(f.size_mb_text, before.size_mb_text);
+}
+
+// A form that records the order of the five operations.
+struct RecordingForm : calc::FormRecord {
+  std::vector<std::string> calls;
+  void ReadFields() { calls.emplace_back("read"); }
+  void WriteFields() { calls.emplace_back("write"); }
+  [[nodiscard]] std::string_view AudioText() {
+    calls.emplace_back("audio");
+    return audio_text;
+  }
+  void ShowRejection(std::string_view text) {
+    calls.emplace_back("message");
+    FormRecord::ShowRejection(text);
+  }
+};
+
+TEST(Calculate, ReadsFirstAndAlwaysWritesLast) {
+  RecordingForm ok;
+  ok.m_nAudio = 448;
+  ok.m_nSeconds = 7200;
+  ok.m_nSizeKB = 4700000;
+  ok.DeriveDisplays();
+  calc::Calculate(ok);
+  EXPECT_EQ(ok.calls, (std::vector<std::string>{"read", "audio", "write"}));
+
+  RecordingForm rejected;
+  calc::Calculate(rejected);
+  EXPECT_EQ(rejected.calls, (std::vector<std::string>{"read", "audio", "message", "write"}));
+}
+
+TEST(RejectionText, IsTheCodePage932Message) {
+  EXPECT_EQ(calc::kRejectionText, Cp932("Video,Audio,Time,Sizeのどれか１つだけゼロにして計算して下さい"));
+}
+
+}  // namespace
