@@ -1,9 +1,10 @@
+#include "calc/conversions.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "calc/conversions.h"
 #include "cp932.h"
 
 namespace {
@@ -15,14 +16,10 @@ struct TimeCase {
 
 TEST(FormatTime, HoursMinutesSecondsWithWrapAndSign) {
   const TimeCase cases[] = {
-      {0, "0時間0分0秒"},
-      {6800, "1時間53分20秒"},
-      {86399, "23時間59分59秒"},
-      {90000, "1時間0分0秒"},  // hours wrap at 24
-      {-59, "0時間0分-59秒"},
-      {-3661, "-1時間-1分-1秒"},
-      {2147483647, "3時間14分7秒"},
-      {-2147483647 - 1, "-3時間-14分-8秒"},
+      {0, "0時間0分0秒"},           {6800, "1時間53分20秒"},
+      {86399, "23時間59分59秒"},    {90000, "1時間0分0秒"},  // hours wrap at 24
+      {-59, "0時間0分-59秒"},       {-3661, "-1時間-1分-1秒"},
+      {2147483647, "3時間14分7秒"}, {-2147483647 - 1, "-3時間-14分-8秒"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(calc::FormatTime(c.seconds), Cp932(c.utf8)) << c.seconds;
@@ -68,10 +65,13 @@ TEST(ReadLenientInt, TakesLeadingNumberAndNeverFails) {
       {"-", 0},
       {"+-5", 0},
       {"- 5", 0},
-      {Cp932("１２８"), 0},          // full-width digits are not digits
-      {Cp932("　448"), 0},           // nor is a full-width space white space
-      {std::string("4\0" "48", 4), 4},  // a NUL ends the number
-      {"4294967744", 448},            // wraps modulo 2^32
+      {Cp932("１２８"), 0},  // full-width digits are not digits
+      {Cp932("　448"), 0},   // nor is a full-width space white space
+      {std::string("4\0"
+                   "48",
+                   4),
+       4},                  // a NUL ends the number
+      {"4294967744", 448},  // wraps modulo 2^32
       {"2147483648", -2147483647 - 1},
       {"-2147483648", -2147483647 - 1},
       {"99999999999999999999", 1661992959},

@@ -1,3 +1,5 @@
+#include "calc/solver.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "calc/form_record.h"
-#include "calc/solver.h"
 #include "cp932.h"
 
 namespace {
@@ -222,7 +223,8 @@ TEST(Calculate, ReadsFirstAndAlwaysWritesLast) {
 }
 
 TEST(RejectionText, IsTheCodePage932Message) {
-  EXPECT_EQ(calc::kRejectionText, Cp932("Video,Audio,Time,Sizeのどれか１つだけゼロにして計算して下さい"));
+  EXPECT_EQ(calc::kRejectionText,
+            Cp932("Video,Audio,Time,Sizeのどれか１つだけゼロにして計算して下さい"));
 }
 
 }  // namespace

@@ -77,9 +77,9 @@ concept SolverForm = requires(F& f, std::int32_t n, std::string_view text) {
 };
 
 // The calculate command: read, take the audio figure from the audio combo
-// box's text, solve or reject, and always write.
+// box's text, solve or reject, and always write. Returns the case taken.
 template <SolverForm F>
-void Calculate(F& form) {
+Case Calculate(F& form) {
   form.ReadFields();
   const std::int32_t audio = ReadLenientInt(form.AudioText());
   form.m_nAudio = audio;
@@ -106,6 +106,7 @@ void Calculate(F& form) {
       break;
   }
   form.WriteFields();
+  return s.which;
 }
 
 }  // namespace calc
