@@ -1,0 +1,176 @@
+// Writers in other processes: killed in the middle of a write, several at
+// once, and one that runs out of room.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/profile.h"
+#include "profile_test_support.h"
+
+namespace {
+
+using platform::GetPrivateProfileInt;
+using platform::WritePrivateProfileString;
+using profile_test::Child;
+using profile_test::kWriter;
+using profile_test::ReadBytes;
+using profile_test::ScratchDir;
+using profile_test::Spawn;
+using profile_test::WriteBytes;
+
+constexpr int kKeys = 6;
+
+// Sections of the toolkit and a long line around the writer's section, so
+// that each write copies a good deal and a kill can land inside it.
+const std::string kBefore =
+    "[Recent File List]\r\nFile2=C:\\x.txt\r\n[Pad]\r\nLine=" + std::string(256 << 10, 'p') +
+    "\r\n";
+const std::string kAfter = "[Settings]\r\nPreviewPages=5\r\n";
+
+std::string ValueSection(const std::vector<std::int32_t>& values) {
+  std::string text = "[Value]\r\n";
+  for (std::size_t j = 0; j < values.size(); ++j) {
+    text += "K" + std::to_string(j) + "=" + std::to_string(values[j]) + "\r\n";
+  }
+  return text;
+}
+
+// Checks the file is exactly the expected text for some state of the write
+// sequence (pass i in the first keys, pass i - 1 in the rest) and returns the
+// number of writes that state stands for.
+std::int64_t CheckSequenceState(const std::string& path) {
+  std::vector<std::int32_t> values;
+  values.reserve(kKeys);
+  for (int j = 0; j < kKeys; ++j) {
+    values.push_back(GetPrivateProfileInt("Value", "K" + std::to_string(j), -1, path));
+  }
+  EXPECT_EQ(ReadBytes(path), kBefore + ValueSection(values) + kAfter);
+  std::int64_t writes = 0;
+  for (std::size_t j = 0; j < values.size(); ++j) {
+    if (j > 0) {
+      EXPECT_LE(values[j], values[j - 1]) << "key " << j;
+    }
+    writes += values[j];  // key j has been written values[j] times
+  }
+  EXPECT_GE(values.back(), values.front() - 1);
+  return writes;
+}
+
+TEST(ProfileConcurrency, AKilledWriterLeavesTheOldFileOrTheNew) {
+  const ScratchDir dir;
+  const std::string path = dir / "Vellumbrix.INI";
+  WriteBytes(path, kBefore + ValueSection(std::vector<std::int32_t>(kKeys, 0)) + kAfter);
+  std::mt19937 random(7);
+  std::int64_t writes = 0;
+  constexpr int kKills = 100;
+  for (int round = 0; round < kKills; ++round) {
+    Child writer = Spawn({kWriter, "sequence", path, std::to_string(kKeys)}, false, true);
+    // Wait for a few finished writes, then kill at a varying point of a later
+    // one.
+    const int finished = round % 4;
+    for (int n = 0; n < finished; ++n) {
+      char byte = 0;
+      ASSERT_EQ(::read(writer.out, &byte, 1), 1) << "the writer stopped";
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    ::kill(writer.pid, SIGKILL);
+    const int status = writer.Wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
+
+    SCOPED_TRACE("kill " + std::to_string(round));
+    const std::int64_t now = CheckSequenceState(path);
+    EXPECT_GE(now, writes + finished);  // no finished write is lost
+    writes = now;
+    // At most the killed writer's temporary file lies beside the settings
+    // file; the next write clears it away.
+    EXPECT_LE(profile_test::Names(dir.path()).size(), 3U);
+  }
+  ASSERT_TRUE(WritePrivateProfileString("Value", "K0", "-1", path));
+  EXPECT_EQ(profile_test::Names(dir.path()),
+            (std::vector<std::string>{"Vellumbrix.INI", "Vellumbrix.INI.lock"}));
+}
+
+TEST(ProfileConcurrency, WritersAtOnceLoseNoKey) {
+  const ScratchDir dir;
+  const std::string path = dir / "Vellumbrix.INI";
+  WriteBytes(path, kAfter);
+  constexpr int kWriters = 3;
+  constexpr int kCount = 40;
+  std::vector<Child> writers;
+  writers.reserve(kWriters);
+  for (int w = 0; w < kWriters; ++w) {
+    writers.push_back(
+        Spawn({kWriter, "writer", path, std::to_string(w), std::to_string(kCount)}, true, false));
+  }
+  for (Child& writer : writers) {
+    ::close(std::exchange(writer.in, -1));  // all start at once
+  }
+  for (Child& writer : writers) {
+    const int status = writer.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+
+  // Every key each writer wrote holds its value; the shared key holds the
+  // last value of one of the writers.
+  const std::string shared = platform::GetPrivateProfileString("Value", "Shared", "", 64, path);
+  std::vector<std::string> finals;
+  for (int w = 0; w < kWriters; ++w) {
+    finals.push_back(std::to_string(w) + ":" + std::to_string(kCount - 1));
+    for (int t = 0; t < kCount; ++t) {
+      const std::string key = "W" + std::to_string(w) + "K" + std::to_string(t);
+      EXPECT_EQ(GetPrivateProfileInt("Value", key, -1, path), t) << key;
+    }
+  }
+  EXPECT_NE(std::find(finals.begin(), finals.end(), shared), finals.end()) << shared;
+
+  // No line is cut or doubled: the file is the toolkit's section and one
+  // section of 1 + writers * count whole lines.
+  const std::string text = ReadBytes(path);
+  ASSERT_TRUE(text.starts_with(kAfter + "[Value]\r\n"));
+  std::size_t lines = 0;
+  for (std::size_t pos = kAfter.size() + 9; pos < text.size(); ++lines) {
+    const std::size_t end = text.find("\r\n", pos);
+    ASSERT_NE(end, std::string::npos) << "a cut last line";
+    const std::string line = text.substr(pos, end - pos);
+    EXPECT_TRUE(line.starts_with("W") || line == "Shared=" + shared) << line;
+    pos = end + 2;
+  }
+  EXPECT_EQ(lines, 1U + kWriters * kCount);
+}
+
+TEST(ProfileConcurrency, ADiskThatFillsUpLeavesTheOldFile) {
+  struct Case {
+    std::size_t value_length;
+    bool fits;
+  };
+  // Files are limited to 4096 bytes: the first value fits, the second does not.
+  const Case cases[] = {{1000, true}, {8000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value_length);
+    const ScratchDir dir;
+    const std::string path = dir / "Vellumbrix.INI";
+    const std::string old = "[Value]\r\nPer=3\r\n";
+    WriteBytes(path, old);
+    Child writer = Spawn({kWriter, "fsize", "4096", path, "Big", std::to_string(c.value_length)},
+                         false, false);
+    const int status = writer.Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.fits ? 0 : 1);
+    EXPECT_EQ(ReadBytes(path),
+              c.fits ? old + "Big=" + std::string(c.value_length, 'x') + "\r\n" : old);
+    EXPECT_EQ(profile_test::Names(dir.path()),
+              (std::vector<std::string>{"Vellumbrix.INI", "Vellumbrix.INI.lock"}));
+  }
+}
+
+}  // namespace
