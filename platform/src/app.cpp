@@ -1,0 +1,182 @@
+// The application object, the toolkit initialisation and entry routine, and
+// the application's message boxes.
+#include "platform/app.h"
+
+#include <string>
+#include <utility>
+
+#include "model.h"
+#include "platform/dialog.h"
+#include "platform/module_path.h"
+#include "platform/resources.h"
+
+namespace platform {
+
+namespace {
+
+CWinApp*& CurrentApp() {
+  static CWinApp* app = nullptr;
+  return app;
+}
+
+HelpLauncher& Launcher() {
+  static HelpLauncher launcher;
+  return launcher;
+}
+
+// The file name of a path, and that name without its extension.
+std::string_view FileName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view WithoutExtension(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+namespace detail {
+
+HWND SafeOwner(HWND window) {
+  if (Model::IsLive(window)) {
+    while (window->Parent() != nullptr) {
+      window = window->Parent();
+    }
+    return window;
+  }
+  CWnd* main = AfxGetMainWnd();
+  HWND main_window = main != nullptr ? main->m_hWnd : nullptr;
+  if (Model::IsLive(main_window)) {
+    return Model::LastActivePopup(main_window);
+  }
+  return Model::ActiveWindow();
+}
+
+}  // namespace detail
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+  ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+// clang-format on
+
+CWinApp::CWinApp(const char* app_name) : m_pszAppName(app_name != nullptr ? app_name : "") {
+  CurrentApp() = this;
+}
+
+CWinApp::~CWinApp() {
+  if (CurrentApp() == this) {
+    CurrentApp() = nullptr;
+  }
+}
+
+BOOL CWinApp::InitApplication() { return TRUE; }
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::Run() { return ExitInstance(); }
+
+int CWinApp::ExitInstance() { return 0; }
+
+void CWinApp::OnHelp() {
+  HWND active = detail::SafeOwner(nullptr);
+  DWORD context = HID_BASE_RESOURCE;
+  if (detail::Model::IsLive(active)) {
+    if (const auto* dialog = dynamic_cast<const CDialog*>(active->Object())) {
+      context += dialog->m_nIDHelp;
+    }
+  }
+  WinHelp(context, HELP_CONTEXT);
+}
+
+void CWinApp::WinHelp(DWORD data, UINT command) {
+  const HelpLauncher& launcher = Launcher();
+  if (launcher && launcher(m_pszHelpFilePath, command, data)) {
+    return;
+  }
+  AfxMessageBox(kHelpLaunchFailedPrompt);
+}
+
+HICON CWinApp::LoadIcon(UINT id) const { return platform::LoadIcon(id); }
+
+CWinApp* AfxGetApp() { return CurrentApp(); }
+
+CWnd* AfxGetMainWnd() {
+  CWinApp* app = AfxGetApp();
+  return app != nullptr ? app->m_pMainWnd : nullptr;
+}
+
+const char* AfxGetAppName() {
+  CWinApp* app = AfxGetApp();
+  return app != nullptr ? app->m_pszAppName.c_str() : "";
+}
+
+BOOL AfxWinInit(std::string_view module_path) {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) {
+    return FALSE;
+  }
+  const std::string_view file = FileName(module_path);
+  app->m_pszExeName = std::string(WithoutExtension(file));
+  if (app->m_pszAppName.empty()) {
+    const std::string* title = Resources().FindString(AFX_IDS_APP_TITLE);
+    app->m_pszAppName = title != nullptr && !title->empty() ? *title : app->m_pszExeName;
+  }
+  // The help file: the executable's path with ".HLP" for its extension.
+  const std::size_t extension = file.rfind('.');
+  const std::size_t stem = module_path.size() - file.size() +
+                           (extension == std::string_view::npos ? file.size() : extension);
+  app->m_pszHelpFilePath = std::string(module_path.substr(0, stem)) + ".HLP";
+  if (app->m_pszProfileName.empty()) {
+    app->m_pszProfileName = app->m_pszExeName + ".INI";
+  }
+  return TRUE;
+}
+
+int AfxWinMain(std::string_view module_path) {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr || AfxWinInit(module_path) == FALSE || app->InitApplication() == FALSE) {
+    return -1;
+  }
+  if (app->InitInstance() == FALSE) {
+    if (app->m_pMainWnd != nullptr) {
+      app->m_pMainWnd->DestroyWindow();
+    }
+    return app->ExitInstance();
+  }
+  return app->Run();
+}
+
+int AfxWinMain() { return AfxWinMain(ModuleFileName()); }
+
+int AfxMessageBox(std::string_view text, UINT type) {
+  if ((type & MB_ICONMASK) == 0) {
+    switch (type & MB_TYPEMASK) {
+      case MB_OK:
+      case MB_OKCANCEL:
+      case MB_ABORTRETRYIGNORE:
+      case MB_RETRYCANCEL:
+        type |= MB_ICONEXCLAMATION;
+        break;
+      case MB_YESNO:
+      case MB_YESNOCANCEL:
+        type |= MB_ICONQUESTION;
+        break;
+      default:
+        break;
+    }
+  }
+  return detail::RunMessageBox(detail::SafeOwner(nullptr), text, AfxGetAppName(), type);
+}
+
+int AfxMessageBox(UINT prompt_id, UINT type) {
+  CString text;
+  text.LoadString(prompt_id);
+  return AfxMessageBox(std::string_view(text), type);
+}
+
+void SetHelpLauncher(HelpLauncher launcher) { Launcher() = std::move(launcher); }
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+// Inside the window model: the operations that change windows (each tells
+// the observers), the windows' own class behaviour, and the bookkeeping of
+// live windows, activation and the message being handled.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/resources.h"
+#include "platform/types.h"
+#include "platform/view.h"
+#include "platform/window.h"
+
+namespace platform {
+class CWnd;
+class CDialog;
+}  // namespace platform
+
+namespace platform::detail {
+
+// Calls `fn` for every installed observer (a copy of the list, so observers
+// may come and go meanwhile).
+void ForEachObserver(const std::function<void(ViewObserver&)>& fn);
+
+struct Model {
+  // Creates a dialog and its controls from `tmpl`, hidden; nullptr (nothing
+  // created) when a control is of no kind the model knows.
+  static HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner);
+  // Tells the observers, detaches every attached object and frees the dialog
+  // with its controls.
+  static void DestroyDialogWindow(HWND dialog);
+  static bool IsLive(const Window* window);
+
+  // The window's class behaviour (what DefWindowProc gives), and each
+  // class's part of it.
+  static LRESULT ClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT ComboProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+  static void Attach(HWND window, CWnd* object) { window->object_ = object; }
+  static void Detach(HWND window) { window->object_ = nullptr; }
+
+  static void SetText(HWND window, std::string text);
+  static void SetSelection(HWND window, TextSelection selection);
+  static void SetCheck(HWND window, int state);
+  static void SetEnabled(HWND window, bool enabled);
+  static void SetVisible(HWND window, bool visible);
+  // Moves the focus in the control's dialog; false (nothing changed) when
+  // the control is disabled or hidden, or its dialog is disabled. With
+  // `select_all`, an edit's (or combo field's) whole text gets selected.
+  static bool SetFocus(HWND control, bool select_all);
+  // Clears the focus of `dialog`.
+  static void ClearFocus(HWND dialog);
+  static void SetCurSel(HWND combo, int index);
+  static void SetDroppedDown(HWND combo, bool open);
+  static void SetIconic(HWND dialog, bool iconic);
+  static void SetClientSize(HWND dialog, int width, int height);
+  static void FinishPaint(HWND window, const PaintRecord& record);
+  static void ClearLastPaint(HWND window) { window->last_paint_ = {}; }
+  static void AppendMenuItem(HWND window, MenuItem item);
+  static void RevertSystemMenu(HWND window);
+
+  // The user replaces the selection (or, with `whole`, the whole text) of an
+  // edit or combo field with `text`: one change, one notification.
+  static void UserEdit(HWND control, std::string_view text, bool whole);
+  // Backspace (forward false) or Delete (forward true) in an edit or combo
+  // field; true when something was deleted.
+  static bool UserDelete(HWND control, bool forward);
+  // The user chooses list item `index`: selection, field, notification.
+  static void UserChoose(HWND combo, int index);
+  // The user clicks a push button or check box.
+  static void UserClickButton(HWND button);
+
+  // WM_COMMAND(code, id) from `control` to its dialog.
+  static void NotifyParent(HWND control, WORD code);
+
+  // The next (or previous) enabled, visible tab stop after `from` (nullptr:
+  // from the start), wrapping; nullptr when there is none.
+  static HWND NextTabItem(HWND dialog, HWND from, bool previous);
+
+  // The dialog most recently shown and still visible; nullptr when none.
+  static HWND ActiveWindow();
+  // The most recently shown visible dialog that is `top` or owned by it
+  // (directly or not); `top` itself when none.
+  static HWND LastActivePopup(HWND top);
+
+  // Whether a combo box has an edit field the user can type into.
+  static bool HasField(const Window* window);
+};
+
+// The message being handled by a framework object on this thread (for
+// CWnd::Default), set around each call of CWnd::WindowProc.
+struct CurrentMessage {
+  UINT message = 0;
+  WPARAM wparam = 0;
+  LPARAM lparam = 0;
+};
+const CurrentMessage& GetCurrentMessage();
+
+// Drops the stand-in objects and menus the framework keeps for `window`.
+void ForgetWindowObjects(HWND window);
+
+// Shows a message box through the host: owner disabled meanwhile, observers
+// told before and after.
+int RunMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type);
+
+// The owner of a box or dialog that names none (or names a control): the
+// given window's dialog, else the main window's last active popup, else the
+// active window.
+HWND SafeOwner(HWND window);
+
+// Code-page-932-aware byte boundary before `pos` in `text`.
+std::size_t PreviousCharStart(std::string_view text, std::size_t pos);
+
+}  // namespace platform::detail

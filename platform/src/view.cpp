@@ -1,0 +1,433 @@
+// The view side of the model: observers, the modal host, message boxes, and
+// the user actions with the dialog manager's keyboard handling.
+#include "platform/view.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "model.h"
+#include "platform/codepage.h"
+#include "platform/window.h"
+
+namespace platform {
+
+namespace {
+
+using detail::Model;
+
+std::vector<ViewObserver*>& Observers() {
+  static std::vector<ViewObserver*> observers;
+  return observers;
+}
+
+ModalHost*& Host() {
+  static ModalHost* host = nullptr;
+  return host;
+}
+
+bool IsDialog(HWND window) { return Model::IsLive(window) && window->Parent() == nullptr; }
+
+bool IsControl(HWND window) { return Model::IsLive(window) && window->Parent() != nullptr; }
+
+bool IsButton(const Window* window) {
+  return window->Kind() == WindowKind::kPushButton || window->Kind() == WindowKind::kCheckBox;
+}
+
+// An edit or a combo box's field the user may change.
+bool IsEditableText(const Window* window) {
+  if (window->Kind() == WindowKind::kEdit) {
+    return (window->Style() & ES_READONLY) == 0;
+  }
+  return Model::HasField(window);
+}
+
+bool IsTextWindow(const Window* window) {
+  return window->Kind() == WindowKind::kEdit || Model::HasField(window);
+}
+
+// The control takes the focus unless it has it; false when it cannot.
+bool Focus(HWND control) {
+  return control->Parent()->Focus() == control || Model::SetFocus(control, false);
+}
+
+char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool MovesCaret(UINT key) {
+  return key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END;
+}
+
+// Left, Right, Home, End in an edit or combo field; Shift extends the selection.
+void MoveCaret(HWND control, UINT key, bool extend) {
+  const std::string& text = control->Text();
+  const TextSelection sel = control->Selection();
+  const auto caret = static_cast<std::size_t>(sel.end);
+  std::size_t to = caret;
+  switch (key) {
+    case VK_LEFT:
+      to = detail::PreviousCharStart(text, caret);
+      break;
+    case VK_RIGHT:
+      to = caret + Cp932CharLength(text, caret);
+      break;
+    case VK_HOME:
+      to = 0;
+      break;
+    default:
+      to = text.size();
+      break;
+  }
+  const int end = static_cast<int>(to);
+  Model::SetSelection(control, extend ? TextSelection{sel.start, end} : TextSelection{end, end});
+}
+
+// Enter in a dialog: the focused push button, else the default button's
+// command, else IDOK.
+bool PressEnter(HWND dialog, HWND focus) {
+  if (focus != nullptr && focus->Kind() == WindowKind::kPushButton) {
+    Model::NotifyParent(focus, BN_CLICKED);
+    return true;
+  }
+  const auto def = static_cast<UINT_PTR>(SendMessage(dialog, DM_GETDEFID));
+  if (HIWORD(def) == DC_HASDEFID) {
+    const int id = LOWORD(def);
+    HWND button = dialog->FindChild(id);
+    if (button != nullptr && !button->IsEnabled()) {
+      return false;
+    }
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                reinterpret_cast<LPARAM>(button));
+    return true;
+  }
+  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDOK), BN_CLICKED),
+              reinterpret_cast<LPARAM>(dialog->FindChild(IDOK)));
+  return true;
+}
+
+// The keys a focused combo box takes for itself; nullopt-like -1 when it
+// leaves the key to the dialog, else 0 / 1 for refused / taken.
+int ComboKey(HWND combo, UINT key, unsigned modifiers) {
+  const bool alt = (modifiers & kModAlt) != 0;
+  if (modifiers == 0 && combo->IsDroppedDown() && (key == VK_RETURN || key == VK_ESCAPE)) {
+    Model::SetDroppedDown(combo, false);
+    return 1;
+  }
+  if (modifiers == 0 && key == VK_F4) {
+    Model::SetDroppedDown(combo, !combo->IsDroppedDown());
+    return 1;
+  }
+  if (alt && (modifiers & ~kModAlt) == 0 && (key == VK_DOWN || key == VK_UP)) {
+    Model::SetDroppedDown(combo, key == VK_DOWN);
+    return 1;
+  }
+  if (modifiers == 0 && (key == VK_DOWN || key == VK_UP)) {
+    const int count = static_cast<int>(combo->Items().size());
+    if (count == 0) {
+      return 0;
+    }
+    const int current = combo->CurSel();
+    const int next =
+        current < 0 ? 0 : std::clamp(current + (key == VK_DOWN ? 1 : -1), 0, count - 1);
+    if (next != current) {
+      Model::UserChoose(combo, next);
+    }
+    return 1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+namespace detail {
+
+void ForEachObserver(const std::function<void(ViewObserver&)>& fn) {
+  const std::vector<ViewObserver*> observers = Observers();
+  for (ViewObserver* observer : observers) {
+    const auto& now = Observers();
+    if (std::find(now.begin(), now.end(), observer) != now.end()) {
+      fn(*observer);
+    }
+  }
+}
+
+int RunMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) {
+  ModalHost* host = Host();
+  if (host == nullptr) {
+    throw std::logic_error("a message box needs a modal host, and none is installed");
+  }
+  const MessageBoxInfo box{Model::IsLive(owner) ? owner : nullptr, std::string(text),
+                           std::string(caption), type};
+  // The owner takes no input while the box is open; it is enabled again on
+  // every way out.
+  struct OwnerDisabled {
+    HWND owner;
+    bool disabled;
+    ~OwnerDisabled() {
+      if (disabled && Model::IsLive(owner)) {
+        Model::SetEnabled(owner, true);
+      }
+    }
+  } guard{box.owner, box.owner != nullptr && box.owner->IsEnabled()};
+  if (guard.disabled) {
+    Model::SetEnabled(box.owner, false);
+  }
+  ForEachObserver([&](ViewObserver& o) { o.OnMessageBoxOpened(box); });
+  const int result = host->ShowMessageBox(box.owner, box.text, box.caption, box.type);
+  ForEachObserver([&](ViewObserver& o) { o.OnMessageBoxClosed(box, result); });
+  return result;
+}
+
+}  // namespace detail
+
+void AddViewObserver(ViewObserver* observer) {
+  if (observer != nullptr &&
+      std::find(Observers().begin(), Observers().end(), observer) == Observers().end()) {
+    Observers().push_back(observer);
+  }
+}
+
+void RemoveViewObserver(ViewObserver* observer) {
+  auto& observers = Observers();
+  observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
+}
+
+ModalHost* SetModalHost(ModalHost* host) {
+  ModalHost* previous = Host();
+  Host() = host;
+  return previous;
+}
+
+ModalHost* GetModalHost() { return Host(); }
+
+// ---- User actions ----------------------------------------------------------
+
+bool UserTypeChar(HWND control, std::string_view character) {
+  if (!IsControl(control) || !control->AcceptsInput() || !IsEditableText(control)) {
+    return false;
+  }
+  if (character.empty() || Cp932CharLength(character, 0) != character.size()) {
+    return false;
+  }
+  const auto first = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1 && (first < 0x20 || first == 0x7F)) {
+    return false;  // control characters are keys, not text
+  }
+  if (control->Kind() == WindowKind::kEdit && (control->Style() & ES_NUMBER) != 0 &&
+      !(character.size() == 1 && first >= '0' && first <= '9')) {
+    return false;
+  }
+  if (!Focus(control)) {
+    return false;
+  }
+  Model::UserEdit(control, character, false);
+  return true;
+}
+
+bool UserReplaceText(HWND control, std::string_view text) {
+  if (!IsControl(control) || !control->AcceptsInput() || !IsEditableText(control) ||
+      text.find('\0') != std::string_view::npos || !Focus(control)) {
+    return false;
+  }
+  Model::UserEdit(control, text, true);
+  return true;
+}
+
+bool UserSetSelection(HWND control, int start, int end) {
+  if (!IsControl(control) || !control->AcceptsInput() || !IsTextWindow(control) ||
+      !Focus(control)) {
+    return false;
+  }
+  const int length = static_cast<int>(control->Text().size());
+  const int to = end < 0 ? length : std::min(end, length);
+  Model::SetSelection(control, {std::clamp(start, 0, length), to});
+  return true;
+}
+
+bool UserChooseItem(HWND combo, int index) {
+  if (!IsControl(combo) || combo->Kind() != WindowKind::kComboBox || !combo->AcceptsInput() ||
+      index < 0 || index >= static_cast<int>(combo->Items().size())) {
+    return false;
+  }
+  Model::UserChoose(combo, index);
+  return true;
+}
+
+bool UserShowDropDown(HWND combo, bool open) {
+  if (!IsControl(combo) || combo->Kind() != WindowKind::kComboBox || !combo->AcceptsInput() ||
+      !Focus(combo)) {
+    return false;
+  }
+  Model::SetDroppedDown(combo, open);
+  return true;
+}
+
+bool UserClick(HWND control) {
+  if (!IsControl(control) || !control->AcceptsInput()) {
+    return false;
+  }
+  if (IsTextWindow(control)) {
+    return UserFocus(control);
+  }
+  if (!IsButton(control) || !Focus(control)) {
+    return false;
+  }
+  Model::UserClickButton(control);
+  return true;
+}
+
+bool UserFocus(HWND control, int caret) {
+  if (!IsControl(control) || !control->AcceptsInput() ||
+      (!IsTextWindow(control) && !IsButton(control)) || !Focus(control)) {
+    return false;
+  }
+  if (IsTextWindow(control)) {
+    const int length = static_cast<int>(control->Text().size());
+    const int at = caret < 0 ? length : std::min(caret, length);
+    Model::SetSelection(control, {at, at});
+  }
+  return true;
+}
+
+bool UserPressKey(HWND dialog, UINT key, unsigned modifiers) {
+  if (!IsDialog(dialog) || !dialog->AcceptsInput()) {
+    return false;
+  }
+  const bool shift = (modifiers & kModShift) != 0;
+  const bool control_key = (modifiers & kModControl) != 0;
+  const bool alt = (modifiers & kModAlt) != 0;
+  HWND focus = dialog->Focus();
+
+  if (key == VK_F4 && alt && !shift && !control_key) {
+    if (!dialog->HasSystemMenu()) {
+      return false;
+    }
+    SendMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+  }
+  if (focus != nullptr && focus->Kind() == WindowKind::kComboBox) {
+    const int taken = ComboKey(focus, key, modifiers);
+    if (taken >= 0) {
+      return taken == 1;
+    }
+  }
+  if (focus != nullptr && IsTextWindow(focus) && !control_key && !alt) {
+    if (key == VK_BACK || key == VK_DELETE) {
+      if (IsEditableText(focus)) {
+        Model::UserDelete(focus, key == VK_DELETE);
+      }
+      return true;
+    }
+    if (MovesCaret(key)) {
+      MoveCaret(focus, key, shift);
+      return true;
+    }
+  }
+  switch (key) {
+    case VK_TAB: {
+      if (control_key || alt) {
+        return false;
+      }
+      HWND next = Model::NextTabItem(dialog, focus, shift);
+      return next != nullptr && Model::SetFocus(next, true);
+    }
+    case VK_RETURN:
+      return modifiers == 0 && PressEnter(dialog, focus);
+    case VK_ESCAPE:
+      if (modifiers != 0) {
+        return false;
+      }
+      SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), BN_CLICKED),
+                  reinterpret_cast<LPARAM>(dialog->FindChild(IDCANCEL)));
+      return true;
+    case VK_SPACE:
+      if (modifiers != 0 || focus == nullptr || !IsButton(focus)) {
+        return false;
+      }
+      Model::UserClickButton(focus);
+      return true;
+    case VK_F1:
+      if (modifiers != 0) {
+        return false;
+      }
+      SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(ID_HELP), CN_COMMAND), 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool UserSystemCommand(HWND dialog, UINT command) {
+  if (!IsDialog(dialog) || !dialog->AcceptsInput() || !dialog->HasSystemMenu()) {
+    return false;
+  }
+  if (command != SC_CLOSE) {
+    const auto& menu = dialog->SystemMenu();
+    const auto it = std::find_if(menu.begin(), menu.end(), [&](const MenuItem& item) {
+      return item.id == command && (item.flags & MF_SEPARATOR) == 0;
+    });
+    if (it == menu.end() || (it->flags & (MF_GRAYED | MF_DISABLED)) != 0) {
+      return false;
+    }
+  }
+  SendMessage(dialog, WM_SYSCOMMAND, command, 0);
+  return true;
+}
+
+bool UserSystemMenuKey(HWND dialog, char key) {
+  if (!IsDialog(dialog) || !dialog->HasSystemMenu()) {
+    return false;
+  }
+  for (const MenuItem& item : dialog->SystemMenu()) {
+    if ((item.flags & MF_SEPARATOR) != 0) {
+      continue;
+    }
+    const std::string& text = item.text;
+    for (std::size_t at = 0; at + 1 < text.size(); at += Cp932CharLength(text, at)) {
+      if (text[at] != '&') {
+        continue;
+      }
+      if (text[at + 1] == '&') {
+        ++at;  // "&&" is a literal ampersand
+        continue;
+      }
+      if (Fold(text[at + 1]) == Fold(key)) {
+        return UserSystemCommand(dialog, item.id);
+      }
+      break;  // an entry has one access key
+    }
+  }
+  return false;
+}
+
+// ---- What the view reports -------------------------------------------------
+
+void ViewSetIconic(HWND dialog, bool iconic) {
+  if (IsDialog(dialog)) {
+    Model::SetIconic(dialog, iconic);
+  }
+}
+
+void ViewSetClientSize(HWND dialog, int width, int height) {
+  if (IsDialog(dialog)) {
+    Model::SetClientSize(dialog, width, height);
+  }
+}
+
+PaintRecord ViewPaint(HWND dialog) {
+  if (!IsDialog(dialog)) {
+    return {};
+  }
+  Model::ClearLastPaint(dialog);
+  SendMessage(dialog, WM_PAINT);
+  return Model::IsLive(dialog) ? dialog->LastPaint() : PaintRecord{};
+}
+
+HICON ViewQueryDragIcon(HWND dialog) {
+  if (!IsDialog(dialog)) {
+    return nullptr;
+  }
+  return reinterpret_cast<HICON>(SendMessage(dialog, WM_QUERYDRAGICON));
+}
+
+}  // namespace platform

@@ -1,0 +1,321 @@
+#include "platform/wnd.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "model.h"
+#include "platform/app.h"
+#include "platform/dialog.h"
+
+namespace platform {
+
+namespace {
+
+using detail::Model;
+
+// Objects that stand for windows no framework object is attached to, and the
+// menu wrappers GetSystemMenu gives out; each lives as long as its window.
+std::unordered_map<HWND, std::unique_ptr<CWnd>>& StandIns() {
+  static std::unordered_map<HWND, std::unique_ptr<CWnd>> stand_ins;
+  return stand_ins;
+}
+
+std::unordered_map<HWND, std::unique_ptr<CMenu>>& Menus() {
+  static std::unordered_map<HWND, std::unique_ptr<CMenu>> menus;
+  return menus;
+}
+
+thread_local detail::CurrentMessage t_current_message;
+
+// Destroys a dialog window: the application forgets it as its main window,
+// then the model frees it with its controls.
+void DestroyDialogNow(HWND dialog) {
+  CWinApp* app = AfxGetApp();
+  if (app != nullptr && app->m_pMainWnd != nullptr &&
+      (app->m_pMainWnd == dialog->Object() || app->m_pMainWnd->m_hWnd == dialog)) {
+    app->m_pMainWnd = nullptr;
+  }
+  Model::DestroyDialogWindow(dialog);
+}
+
+}  // namespace
+
+namespace detail {
+
+const CurrentMessage& GetCurrentMessage() { return t_current_message; }
+
+void ForgetWindowObjects(HWND window) {
+  auto& stand_ins = StandIns();
+  if (const auto it = stand_ins.find(window); it != stand_ins.end()) {
+    it->second->m_hWnd = nullptr;
+    stand_ins.erase(it);
+  }
+  Menus().erase(window);
+}
+
+}  // namespace detail
+
+// ---- CWnd ------------------------------------------------------------------
+
+CWnd::~CWnd() {
+  if (!Model::IsLive(m_hWnd) || m_hWnd->Object() != this) {
+    return;
+  }
+  if (m_hWnd->Kind() == WindowKind::kDialog) {
+    DestroyDialogNow(m_hWnd);
+  } else {
+    Model::Detach(m_hWnd);
+  }
+  m_hWnd = nullptr;
+}
+
+CWnd* CWnd::FromHandle(HWND window) {
+  if (!Model::IsLive(window)) {
+    return nullptr;
+  }
+  if (CWnd* object = window->Object()) {
+    return object;
+  }
+  std::unique_ptr<CWnd>& stand_in = StandIns()[window];
+  if (!stand_in) {
+    stand_in = std::make_unique<CWnd>();
+    stand_in->m_hWnd = window;
+  }
+  return stand_in.get();
+}
+
+BOOL CWnd::SubclassWindow(HWND window) {
+  if (!Model::IsLive(window) || m_hWnd != nullptr || window->Object() != nullptr) {
+    return FALSE;
+  }
+  Model::Attach(window, this);
+  m_hWnd = window;
+  return TRUE;
+}
+
+HWND CWnd::UnsubclassWindow() {
+  HWND window = m_hWnd;
+  if (Model::IsLive(window) && window->Object() == this) {
+    Model::Detach(window);
+  }
+  m_hWnd = nullptr;
+  return window;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wparam, LPARAM lparam) const {
+  return platform::SendMessage(m_hWnd, message, wparam, lparam);
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
+  // The message being handled, for Default(); the one before is put back on
+  // every way out.
+  struct Current {
+    detail::CurrentMessage saved = t_current_message;
+    ~Current() { t_current_message = saved; }
+  } current;
+  t_current_message = {message, wparam, lparam};
+  LRESULT result = 0;
+  if (!OnWndMsg(message, wparam, lparam, &result)) {
+    result = DefWindowProc(message, wparam, lparam);
+  }
+  return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) {
+  if (message == WM_COMMAND) {
+    if (OnCommand(wparam, lparam) != FALSE) {
+      *result = 0;
+      return TRUE;
+    }
+    return FALSE;
+  }
+  const MessageMapEntry* entry = FindMessageEntry(message);
+  if (entry == nullptr) {
+    return FALSE;
+  }
+  *result = entry->handler(*this, wparam, lparam);
+  return TRUE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wparam, LPARAM lparam) {
+  const WORD id = LOWORD(wparam);
+  WORD code = HIWORD(wparam);
+  if (lparam != 0) {
+    // A control notification while this window's data exchange runs.
+    if (m_hWnd != nullptr && AfxLockoutNotifyWindow() == m_hWnd) {
+      return TRUE;
+    }
+  } else {
+    code = CN_COMMAND;  // a menu or accelerator command
+  }
+  return OnCmdMsg(id, code, lparam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
+  return Model::ClassProc(m_hWnd, message, wparam, lparam);
+}
+
+LRESULT CWnd::Default() {
+  const detail::CurrentMessage& current = t_current_message;
+  return DefWindowProc(current.message, current.wparam, current.lparam);
+}
+
+CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(platform::GetDlgItem(m_hWnd, id)); }
+
+int CWnd::GetDlgCtrlID() const { return platform::GetDlgCtrlID(m_hWnd); }
+
+CWnd* CWnd::GetParent() const { return FromHandle(platform::GetParent(m_hWnd)); }
+
+void CWnd::SetWindowText(std::string_view text) { platform::SetWindowText(m_hWnd, text); }
+
+void CWnd::GetWindowText(CString& text) const { text = GetWindowTextString(m_hWnd); }
+
+int CWnd::GetWindowText(char* buffer, int size) const {
+  return platform::GetWindowText(m_hWnd, buffer, size);
+}
+
+int CWnd::GetWindowTextLength() const { return platform::GetWindowTextLength(m_hWnd); }
+
+BOOL CWnd::EnableWindow(BOOL enable) { return platform::EnableWindow(m_hWnd, enable); }
+
+BOOL CWnd::IsWindowEnabled() const { return platform::IsWindowEnabled(m_hWnd); }
+
+BOOL CWnd::ShowWindow(int command) { return platform::ShowWindow(m_hWnd, command); }
+
+BOOL CWnd::IsWindowVisible() const { return platform::IsWindowVisible(m_hWnd); }
+
+CWnd* CWnd::SetFocus() { return FromHandle(platform::SetFocus(m_hWnd)); }
+
+CWnd* CWnd::GetFocus() { return FromHandle(platform::GetFocus()); }
+
+BOOL CWnd::IsIconic() const { return platform::IsIconic(m_hWnd); }
+
+void CWnd::GetClientRect(RECT* rect) const { platform::GetClientRect(m_hWnd, rect); }
+
+CMenu* CWnd::GetSystemMenu(BOOL revert) const {
+  if (!Model::IsLive(m_hWnd) || !m_hWnd->HasSystemMenu()) {
+    return nullptr;
+  }
+  if (revert != FALSE) {
+    Model::RevertSystemMenu(m_hWnd);
+    return nullptr;
+  }
+  std::unique_ptr<CMenu>& menu = Menus()[m_hWnd];
+  if (!menu) {
+    menu = std::make_unique<CMenu>(m_hWnd);
+  }
+  return menu.get();
+}
+
+HICON CWnd::SetIcon(HICON icon, BOOL big) {
+  return reinterpret_cast<HICON>(SendMessage(WM_SETICON, big != FALSE ? ICON_BIG : ICON_SMALL,
+                                             reinterpret_cast<LPARAM>(icon)));
+}
+
+HICON CWnd::GetIcon(BOOL big) const {
+  return reinterpret_cast<HICON>(SendMessage(WM_GETICON, big != FALSE ? ICON_BIG : ICON_SMALL));
+}
+
+int CWnd::MessageBox(std::string_view text, const char* caption, UINT type) {
+  return detail::RunMessageBox(detail::SafeOwner(m_hWnd), text,
+                               caption != nullptr ? caption : AfxGetAppName(), type);
+}
+
+void CWnd::DoDataExchange(CDataExchange* /*dx*/) {}
+
+BOOL CWnd::DestroyWindow() {
+  HWND window = m_hWnd;
+  if (!Model::IsLive(window) || window->Kind() != WindowKind::kDialog) {
+    return FALSE;
+  }
+  DestroyDialogNow(window);
+  return TRUE;
+}
+
+void CWnd::OnSysCommand(UINT /*id*/, LPARAM /*lparam*/) { Default(); }
+
+void CWnd::OnPaint() { Default(); }
+
+HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
+
+// ---- CMenu -----------------------------------------------------------------
+
+BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, std::string_view text) {
+  if (!Model::IsLive(window_)) {
+    return FALSE;
+  }
+  const bool separator = (flags & MF_SEPARATOR) != 0;
+  Model::AppendMenuItem(window_, {flags, separator ? 0U : static_cast<UINT>(id),
+                                  separator ? std::string() : std::string(text)});
+  return TRUE;
+}
+
+int CMenu::GetMenuItemCount() const {
+  return Model::IsLive(window_) ? static_cast<int>(window_->SystemMenu().size()) : -1;
+}
+
+UINT CMenu::GetMenuItemID(int position) const {
+  if (!Model::IsLive(window_) || position < 0 ||
+      position >= static_cast<int>(window_->SystemMenu().size())) {
+    return static_cast<UINT>(-1);
+  }
+  return window_->SystemMenu()[static_cast<std::size_t>(position)].id;
+}
+
+// ---- CPaintDC --------------------------------------------------------------
+
+CPaintDC::CPaintDC(CWnd* window)
+    : window_(window != nullptr ? window->m_hWnd : nullptr), dc_(window_) {
+  m_hDC = &dc_;
+}
+
+CPaintDC::~CPaintDC() {
+  if (Model::IsLive(window_)) {
+    Model::FinishPaint(window_, dc_.Record());
+  }
+}
+
+// ---- CComboBox -------------------------------------------------------------
+
+int CComboBox::AddString(std::string_view text) {
+  const std::string copy(text);
+  return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(copy.c_str())));
+}
+
+int CComboBox::GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
+
+int CComboBox::GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
+
+int CComboBox::SetCurSel(int index) {
+  return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index)));
+}
+
+int CComboBox::GetLBText(int index, CString& text) const {
+  const int length = GetLBTextLen(index);
+  if (length < 0) {
+    text.Empty();
+    return CB_ERR;
+  }
+  std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
+  SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+  buffer.resize(static_cast<std::size_t>(length));
+  text = std::move(buffer);
+  return length;
+}
+
+int CComboBox::GetLBTextLen(int index) const {
+  return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(index)));
+}
+
+void CComboBox::Clear() { SendMessage(WM_CLEAR); }
+
+void CComboBox::ResetContent() { SendMessage(CB_RESETCONTENT); }
+
+void CComboBox::ShowDropDown(BOOL show) { SendMessage(CB_SHOWDROPDOWN, show != FALSE ? 1U : 0U); }
+
+BOOL CComboBox::GetDroppedState() const {
+  return static_cast<BOOL>(SendMessage(CB_GETDROPPEDSTATE));
+}
+
+}  // namespace platform

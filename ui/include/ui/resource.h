@@ -1,0 +1,34 @@
+// Resource identifiers of the calculator: dialog templates, controls,
+// strings, icons and menu commands.
+#pragma once
+
+#include "platform/types.h"
+
+namespace ui {
+
+inline constexpr platform::UINT IDD_ABOUT = 100;
+inline constexpr platform::UINT IDS_ABOUT_MENU = 101;
+inline constexpr platform::UINT IDD_MAIN = 102;
+inline constexpr platform::UINT IDI_MAIN = 128;
+
+// The system-menu entry that opens the about box. The low four bits of a
+// system command belong to the platform.
+inline constexpr platform::UINT IDM_ABOUT = 0x0010;
+
+inline constexpr int IDC_VIDEO = 1000;
+inline constexpr int IDC_CLEAR_VIDEO = 1001;
+inline constexpr int IDC_CLEAR_AUDIO = 1003;
+inline constexpr int IDC_SECONDS = 1004;
+inline constexpr int IDC_CLEAR_TIME = 1005;
+inline constexpr int IDC_CLEAR_SIZE = 1007;
+inline constexpr int IDC_CALC = 1008;
+inline constexpr int IDC_SIZE_MB = 1009;
+inline constexpr int IDC_AUDIO = 1010;
+inline constexpr int IDC_SIZE_KB = 1011;
+inline constexpr int IDC_MINUTES = 1012;
+inline constexpr int IDC_TIME_TEXT = 1013;
+inline constexpr int IDC_HOSEI = 1014;
+inline constexpr int IDC_PER = 1015;
+inline constexpr int IDC_PER_LABEL = 1016;
+
+}  // namespace ui

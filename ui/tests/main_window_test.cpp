@@ -1,0 +1,433 @@
+// The main window driven as its user drives it, through the headless model.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/afxwin.h"
+#include "platform/headless.h"
+#include "platform/view.h"
+#include "ui/main_dlg.h"
+#include "ui/resource.h"
+#include "ui/resources.h"
+
+namespace {
+
+using platform::User;
+using ui::CMainDlg;
+using namespace ui;  // control identifiers
+
+std::string J(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
+
+struct TestApp : platform::CWinApp, ui::CSavedValues {
+  TestApp() : CWinApp("Vellumbrix") {}
+};
+
+struct Saved {
+  std::int32_t video = 0;
+  std::int32_t audio = 0;
+  std::int32_t seconds = 0;
+  std::int32_t size_kb = 0;
+  std::int32_t hosei = 0;
+  std::int32_t per = 3;
+};
+
+class MainWindow : public ::testing::Test {
+ protected:
+  using Steps = std::function<void(User&, CMainDlg&)>;
+
+  MainWindow() { ui::InstallCalculatorResources(); }
+
+  // Opens the window with `saved`, lets the user act, and closes it with
+  // Escape unless the steps ended it. Returns DoModal's result; the values
+  // handed back are in app_.
+  platform::INT_PTR Run(const Saved& saved, const Steps& steps) {
+    CMainDlg dlg;
+    dlg.m_nVideo = saved.video;
+    dlg.m_nAudio = saved.audio;
+    dlg.m_nSeconds = saved.seconds;
+    dlg.m_nSizeKB = saved.size_kb;
+    dlg.m_nHosei = saved.hosei;
+    dlg.m_nPer = saved.per;
+    app_.m_pMainWnd = &dlg;
+    host_.QueueUser([&](platform::CDialog& running) {
+      User user(running);
+      steps(user, dlg);
+      if (running.ContinueModal()) {
+        user.Press(platform::VK_ESCAPE);
+      }
+    });
+    const platform::INT_PTR result = dlg.DoModal();
+    EXPECT_EQ(host_.PendingAnswers(), 0U) << "a message box expected but not shown";
+    return result;
+  }
+
+  // The message boxes shown so far with the data exchange's rejection.
+  [[nodiscard]] int RejectedReadings() const {
+    int count = 0;
+    for (const auto& box : host_.MessageBoxes()) {
+      count += box.text == platform::kParseIntPrompt ? 1 : 0;
+    }
+    return count;
+  }
+
+  TestApp app_;
+  platform::HeadlessHost host_;
+};
+
+const Saved kPlan{5000, 448, 6800, 4700000, 1, 3};
+
+TEST_F(MainWindow, OpensWithTheSavedValuesAndTheirDisplays) {
+  Run(kPlan, [](User& u, CMainDlg&) {
+    EXPECT_EQ(u.Caption(), "Vellumbrix for making DVD");
+    EXPECT_EQ(u.Text(IDC_VIDEO), "5000");
+    EXPECT_EQ(u.Text(IDC_SIZE_KB), "4700000");
+    EXPECT_EQ(u.Text(IDC_MINUTES), "113");
+    EXPECT_EQ(u.Text(IDC_SECONDS), "6800");
+    EXPECT_EQ(u.Text(IDC_PER), "3");
+    EXPECT_EQ(u.Text(IDC_TIME_TEXT), J("1時間53分20秒"));
+    EXPECT_EQ(u.Text(IDC_SIZE_MB), "4700");
+    EXPECT_EQ(u.Text(IDC_AUDIO), "448");
+    EXPECT_EQ(u.Check(IDC_HOSEI), platform::BST_CHECKED);
+    EXPECT_TRUE(u.Enabled(IDC_PER));
+    EXPECT_TRUE(u.Enabled(IDC_PER_LABEL));
+    EXPECT_EQ(u.Items(IDC_SIZE_MB),
+              (std::vector<std::string>{"8400", "4700", "2800", "700", "650"}));
+    EXPECT_EQ(u.Items(IDC_AUDIO), (std::vector<std::string>{"3072", "1536", "448", "320", "256",
+                                                            "224", "192", "160", "128"}));
+    EXPECT_EQ(u.CurSel(IDC_SIZE_MB), -1);
+    EXPECT_FALSE(u.Visible(platform::IDOK));
+    EXPECT_FALSE(u.Visible(platform::IDCANCEL));
+  });
+  Saved off = kPlan;
+  off.hosei = 0;
+  Run(off, [](User& u, CMainDlg&) {
+    EXPECT_EQ(u.Check(IDC_HOSEI), platform::BST_UNCHECKED);
+    EXPECT_FALSE(u.Enabled(IDC_PER));
+    EXPECT_FALSE(u.Enabled(IDC_PER_LABEL));
+  });
+}
+
+TEST_F(MainWindow, OpeningWithAnOutOfRangeSwitchClearsIt) {
+  Saved odd = kPlan;
+  odd.hosei = 5;
+  Run(odd, [](User& u, CMainDlg& dlg) {
+    EXPECT_EQ(u.Check(IDC_HOSEI), platform::BST_UNCHECKED);
+    EXPECT_EQ(dlg.m_nHosei, 0);
+    EXPECT_FALSE(u.Enabled(IDC_PER));
+  });
+  EXPECT_EQ(app_.m_nHosei, 0);
+}
+
+TEST_F(MainWindow, TimeEditsFollowEachOtherKeystrokeByKeystroke) {
+  Run(kPlan, [](User& u, CMainDlg&) {
+    ASSERT_TRUE(u.Clear(IDC_MINUTES));
+    EXPECT_EQ(u.Text(IDC_SECONDS), "6800") << "emptying the minutes changes nothing else";
+    ASSERT_TRUE(u.Type(IDC_MINUTES, "9"));
+    EXPECT_EQ(u.Text(IDC_SECONDS), "540");
+    EXPECT_EQ(u.Text(IDC_TIME_TEXT), J("0時間9分0秒"));
+    ASSERT_TRUE(u.Type(IDC_MINUTES, "0"));
+    EXPECT_EQ(u.Text(IDC_SECONDS), "5400");
+    EXPECT_EQ(u.Text(IDC_TIME_TEXT), J("1時間30分0秒"));
+    EXPECT_EQ(u.Text(IDC_MINUTES), "90");
+
+    ASSERT_TRUE(u.Clear(IDC_SECONDS));
+    EXPECT_EQ(u.Text(IDC_MINUTES), "90");
+    ASSERT_TRUE(u.Type(IDC_SECONDS, "3661"));
+    EXPECT_EQ(u.Text(IDC_MINUTES), "61");
+    EXPECT_EQ(u.Text(IDC_TIME_TEXT), J("1時間1分1秒"));
+  });
+}
+
+TEST_F(MainWindow, AMinutesTextThatIsNoNumberIsReportedAndReplaced) {
+  for (const char* typed : {"-", " "}) {
+    host_.ClearMessageBoxes();
+    host_.QueueAnswer(platform::IDOK);
+    Run(kPlan, [&](User& u, CMainDlg&) {
+      ASSERT_TRUE(u.Clear(IDC_MINUTES));
+      u.Type(IDC_MINUTES, typed);
+      EXPECT_EQ(u.Text(IDC_MINUTES), "113") << typed;
+    });
+    ASSERT_EQ(host_.MessageBoxes().size(), 1U);
+    const auto& box = host_.MessageBoxes()[0];
+    EXPECT_EQ(box.text, J("整数を入力してください。"));
+    EXPECT_EQ(box.caption, "Vellumbrix");
+    EXPECT_EQ(box.type, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    EXPECT_EQ(box.owner_id, static_cast<int>(IDD_MAIN));
+  }
+}
+
+TEST_F(MainWindow, KByteEditDrivesTheMByteField) {
+  Run(kPlan, [](User& u, CMainDlg& dlg) {
+    ASSERT_TRUE(u.Clear(IDC_SIZE_KB));
+    EXPECT_EQ(u.Text(IDC_SIZE_MB), "0");
+    EXPECT_EQ(dlg.m_nSizeKB, 4700000) << "an empty KByte edit leaves the field alone";
+    std::vector<std::string> shown;
+    for (char digit : std::string("4700000")) {
+      u.Type(IDC_SIZE_KB, std::string(1, digit));
+      shown.push_back(u.Text(IDC_SIZE_MB));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"0", "0", "0", "4", "47", "470", "4700"}));
+    u.Clear(IDC_SIZE_KB);
+    u.Type(IDC_SIZE_KB, "007");
+    EXPECT_EQ(u.Text(IDC_SIZE_KB), "007");
+    EXPECT_EQ(u.Text(IDC_SIZE_MB), "0");
+  });
+}
+
+TEST_F(MainWindow, MByteFieldAndListDriveTheKByteEdit) {
+  Run(kPlan, [](User& u, CMainDlg&) {
+    u.Clear(IDC_SIZE_MB);
+    std::vector<std::string> shown;
+    for (char digit : std::string("4700")) {
+      u.Type(IDC_SIZE_MB, std::string(1, digit));
+      shown.push_back(u.Text(IDC_SIZE_KB));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"4000", "47000", "470000", "4700000"}));
+    ASSERT_TRUE(u.Choose(IDC_SIZE_MB, "8400"));
+    EXPECT_EQ(u.Text(IDC_SIZE_KB), "8400000");
+    EXPECT_EQ(u.Text(IDC_SIZE_MB), "8400");
+    // Its writing raises no handler of the KByte edit: the field stays as typed.
+    u.Clear(IDC_SIZE_MB);
+    u.Type(IDC_SIZE_MB, "007");
+    EXPECT_EQ(u.Text(IDC_SIZE_KB), "7000");
+    EXPECT_EQ(u.Text(IDC_SIZE_MB), "007");
+  });
+}
+
+TEST_F(MainWindow, SizeWritingsPutUnreadEditsBack) {
+  Run(kPlan, [](User& u, CMainDlg&) {
+    u.SetText(IDC_VIDEO, "6000");
+    u.SetText(IDC_PER, "7");
+    u.Choose(IDC_SIZE_MB, "4700");
+    EXPECT_EQ(u.Text(IDC_VIDEO), "5000");
+    EXPECT_EQ(u.Text(IDC_PER), "3");
+    u.SetText(IDC_VIDEO, "6000");
+    u.Type(IDC_SIZE_MB, "0");
+    EXPECT_EQ(u.Text(IDC_VIDEO), "5000");
+  });
+}
+
+TEST_F(MainWindow, AudioListChangesNoFieldUntilCalculated) {
+  Run(kPlan, [](User& u, CMainDlg& dlg) {
+    ASSERT_TRUE(u.Choose(IDC_AUDIO, "192"));
+    EXPECT_EQ(u.Text(IDC_AUDIO), "192");
+    EXPECT_EQ(dlg.m_nAudio, 448);
+  });
+  EXPECT_EQ(app_.m_nAudio, 448);
+}
+
+TEST_F(MainWindow, ClearButtons) {
+  Run(kPlan, [](User& u, CMainDlg& dlg) {
+    u.SetText(IDC_VIDEO, "6000");  // typed, not yet read
+    ASSERT_TRUE(u.Click(IDC_CLEAR_AUDIO));
+    EXPECT_EQ(u.Text(IDC_AUDIO), "0");
+    EXPECT_EQ(dlg.m_nAudio, 0);
+    EXPECT_EQ(u.Text(IDC_VIDEO), "6000");
+    EXPECT_EQ(dlg.m_nVideo, 5000);
+
+    ASSERT_TRUE(u.Click(IDC_CLEAR_TIME));
+    EXPECT_EQ(u.Text(IDC_SECONDS), "0");
+    EXPECT_EQ(u.Text(IDC_MINUTES), "0");
+    EXPECT_EQ(u.Text(IDC_TIME_TEXT), J("0時間0分0秒"));
+    EXPECT_EQ(u.Text(IDC_VIDEO), "6000") << "read, then written back";
+
+    ASSERT_TRUE(u.Click(IDC_CLEAR_SIZE));
+    EXPECT_EQ(u.Text(IDC_SIZE_KB), "0");
+    EXPECT_EQ(u.Text(IDC_SIZE_MB), "0");
+
+    ASSERT_TRUE(u.Click(IDC_CLEAR_VIDEO));
+    EXPECT_EQ(u.Text(IDC_VIDEO), "0");
+  });
+  EXPECT_EQ(app_.m_nVideo, 0);
+  EXPECT_EQ(app_.m_nTime, 0);
+  EXPECT_EQ(app_.m_nSize, 0);
+  EXPECT_EQ(app_.m_nAudio, 0);
+}
+
+TEST_F(MainWindow, AFailedReadingKeepsLaterFieldsAndTheWritingRestoresThem) {
+  host_.QueueAnswer(platform::IDOK);
+  Run(kPlan, [](User& u, CMainDlg&) {
+    u.SetText(IDC_MINUTES, "abc");
+    u.Click(IDC_CLEAR_VIDEO);
+    EXPECT_EQ(u.Text(IDC_VIDEO), "0");
+    EXPECT_EQ(u.Text(IDC_MINUTES), "113");
+  });
+  EXPECT_EQ(RejectedReadings(), 1);
+
+  // The minutes are read before the seconds: a digit typed into the seconds
+  // with the minutes emptied is lost.
+  host_.ClearMessageBoxes();
+  host_.QueueAnswer(platform::IDOK);
+  Run(kPlan, [](User& u, CMainDlg&) {
+    u.Clear(IDC_MINUTES);
+    u.Type(IDC_SECONDS, "5");
+    EXPECT_EQ(u.Text(IDC_SECONDS), "6800");
+    EXPECT_EQ(u.Text(IDC_MINUTES), "113");
+  });
+  EXPECT_EQ(RejectedReadings(), 1);
+}
+
+TEST_F(MainWindow, FocusAndSelectionGoToTheOffendingEdit) {
+  host_.QueueAnswer(platform::IDOK);
+  Run(kPlan, [](User& u, CMainDlg&) {
+    u.SetText(IDC_VIDEO, "12abc");
+    u.Click(IDC_HOSEI);
+    EXPECT_EQ(u.FocusId(), IDC_VIDEO);
+    EXPECT_EQ(u.Selection(IDC_VIDEO), (platform::TextSelection{0, 5}));
+    // The reading stopped before the check box: the new state shows, the
+    // percent edit keeps the enabling of the old one.
+    EXPECT_EQ(u.Check(IDC_HOSEI), platform::BST_UNCHECKED);
+    EXPECT_TRUE(u.Enabled(IDC_PER));
+    EXPECT_EQ(u.Text(IDC_VIDEO), "12abc") << "no writing follows";
+  });
+}
+
+TEST_F(MainWindow, CheckBoxEnablesThePercentEdit) {
+  Run(kPlan, [](User& u, CMainDlg& dlg) {
+    u.Click(IDC_HOSEI);
+    EXPECT_FALSE(u.Enabled(IDC_PER));
+    EXPECT_FALSE(u.Enabled(IDC_PER_LABEL));
+    EXPECT_EQ(dlg.m_nHosei, 0);
+    u.Click(IDC_HOSEI);
+    EXPECT_TRUE(u.Enabled(IDC_PER));
+    EXPECT_EQ(dlg.m_nHosei, 1);
+  });
+}
+
+TEST_F(MainWindow, CalculatePlansFromTheListsAndTyping) {
+  Run({}, [&](User& u, CMainDlg&) {
+    u.Choose(IDC_SIZE_MB, "4700");
+    u.Choose(IDC_AUDIO, "448");
+    u.Clear(IDC_MINUTES);
+    u.Type(IDC_MINUTES, "120");
+    EXPECT_EQ(u.Text(IDC_SECONDS), "7200");
+    EXPECT_EQ(u.Text(IDC_TIME_TEXT), J("2時間0分0秒"));
+    u.Click(IDC_CALC);
+    EXPECT_EQ(u.Text(IDC_VIDEO), "4697");
+    u.Click(IDC_HOSEI);
+    host_.QueueAnswer(platform::IDOK);
+    u.Click(IDC_CALC);
+    EXPECT_EQ(u.Text(IDC_VIDEO), "4697") << "no zero left: rejected";
+    u.Click(IDC_CLEAR_VIDEO);
+    u.Click(IDC_CALC);
+    EXPECT_EQ(u.Text(IDC_VIDEO), "4547");
+    // Enter on the focused button would press it again; from an edit it is OK.
+    u.Focus(IDC_VIDEO);
+    u.Press(platform::VK_RETURN);
+  });
+  EXPECT_EQ(app_.m_nVideo, 4547);
+  EXPECT_EQ(app_.m_nAudio, 448);
+  EXPECT_EQ(app_.m_nTime, 7200);
+  EXPECT_EQ(app_.m_nSize, 4700000);
+  EXPECT_EQ(app_.m_nHosei, 1);
+}
+
+TEST_F(MainWindow, CalculateFillsTimeAudioAndSize) {
+  Run({5000, 448, 0, 4700000, 0, 3}, [](User& u, CMainDlg&) {
+    u.Click(IDC_CALC);
+    EXPECT_EQ(u.Text(IDC_SECONDS), "6800");
+    EXPECT_EQ(u.Text(IDC_MINUTES), "113");
+    EXPECT_EQ(u.Text(IDC_TIME_TEXT), J("1時間53分20秒"));
+  });
+  Run({4500, 0, 7200, 4700000, 0, 3}, [](User& u, CMainDlg& dlg) {
+    u.Click(IDC_CALC);
+    EXPECT_EQ(u.Text(IDC_AUDIO), "645");
+    EXPECT_EQ(dlg.m_nAudio, 645);
+  });
+  Run({5000, 448, 7200, 0, 1, 3}, [](User& u, CMainDlg&) {
+    u.Click(IDC_CALC);
+    EXPECT_EQ(u.Text(IDC_SIZE_KB), "5125374");
+    EXPECT_EQ(u.Text(IDC_SIZE_MB), "5125");
+  });
+  // Letters in the audio field read as 0: the audio is the missing figure.
+  Run({4500, 448, 7200, 4700000, 0, 3}, [](User& u, CMainDlg&) {
+    u.SetText(IDC_AUDIO, "abc");
+    u.Click(IDC_CALC);
+    EXPECT_EQ(u.Text(IDC_AUDIO), "645");
+  });
+}
+
+TEST_F(MainWindow, CalculateRejectsAnythingButOneZero) {
+  host_.QueueAnswer(platform::IDOK);
+  Run({0, 448, 0, 4700000, 1, 3}, [](User& u, CMainDlg& dlg) {
+    u.SetText(IDC_AUDIO, "256");
+    u.SetText(IDC_PER, "9");
+    u.Click(IDC_CALC);
+    EXPECT_EQ(dlg.m_nAudio, 256);
+    EXPECT_EQ(u.Text(IDC_VIDEO), "0");
+    EXPECT_EQ(u.Text(IDC_SECONDS), "0");
+    EXPECT_EQ(u.Text(IDC_PER), "9") << "read, and written back";
+  });
+  ASSERT_EQ(host_.MessageBoxes().size(), 1U);
+  const auto& box = host_.MessageBoxes()[0];
+  EXPECT_EQ(box.text, J("Video,Audio,Time,Sizeのどれか１つだけゼロにして計算して下さい"));
+  EXPECT_EQ(box.caption, "Vellumbrix");
+  EXPECT_EQ(box.type, platform::MB_OK);
+  EXPECT_TRUE(box.owner_was_disabled);
+}
+
+TEST_F(MainWindow, EnterReadsAndClosesOnlyWhenEveryTextIsANumber) {
+  EXPECT_EQ(Run(kPlan,
+                [](User& u, CMainDlg&) {
+                  u.SetText(IDC_VIDEO, "6000");
+                  u.SetText(IDC_PER, "5");
+                  u.Press(platform::VK_RETURN);
+                }),
+            platform::IDOK);
+  EXPECT_EQ(app_.m_nVideo, 6000);
+  EXPECT_EQ(app_.m_nPer, 5);
+
+  host_.QueueAnswer(platform::IDOK);
+  EXPECT_EQ(Run(kPlan,
+                [](User& u, CMainDlg& dlg) {
+                  u.SetText(IDC_VIDEO, "6000");
+                  u.Clear(IDC_PER);
+                  u.Press(platform::VK_RETURN);
+                  EXPECT_TRUE(dlg.ContinueModal()) << "stays open";
+                  EXPECT_EQ(u.FocusId(), IDC_PER);
+                }),
+            platform::IDCANCEL);
+  EXPECT_EQ(RejectedReadings(), 1);
+  EXPECT_EQ(app_.m_nVideo, 6000) << "read before the failing binding";
+}
+
+TEST_F(MainWindow, EscapeAndCloseKeepOnlyWhatWasTakenIn) {
+  for (const bool close_box : {false, true}) {
+    const auto result = Run(kPlan, [&](User& u, CMainDlg&) {
+      u.SetText(IDC_VIDEO, "6000");
+      if (close_box) {
+        u.SystemCommand(platform::SC_CLOSE);
+      } else {
+        u.Press(platform::VK_ESCAPE);
+      }
+    });
+    EXPECT_EQ(result, platform::IDCANCEL);
+    EXPECT_EQ(app_.m_nVideo, 5000);
+    EXPECT_EQ(app_.m_nTime, 6800);
+  }
+}
+
+TEST_F(MainWindow, SystemMenuOpensTheAboutBox) {
+  Run(kPlan, [&](User& u, CMainDlg& dlg) {
+    host_.QueueUser([](platform::CDialog& about) {
+      User box(about);
+      EXPECT_EQ(box.Caption(), J("Vellumbrixのﾊﾞｰｼﾞｮﾝ情報"));
+      EXPECT_EQ(box.FocusId(), platform::IDOK);
+      box.Press(platform::VK_ESCAPE);
+    });
+    const auto& menu = dlg.m_hWnd->SystemMenu();
+    ASSERT_GE(menu.size(), 2U);
+    EXPECT_EQ(menu[menu.size() - 2].flags & platform::MF_SEPARATOR, platform::MF_SEPARATOR);
+    EXPECT_EQ(menu.back().text, J("Vellumbrix のﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+    EXPECT_EQ(menu.back().id, ui::IDM_ABOUT);
+    ASSERT_TRUE(u.SystemMenuKey('a'));
+    EXPECT_EQ(u.Text(IDC_VIDEO), "5000");
+    EXPECT_TRUE(dlg.ContinueModal());
+  });
+  EXPECT_EQ(host_.ModalRuns(), (std::vector<int>{IDD_MAIN, IDD_ABOUT}));
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The calculator's resources: every text compared with its UTF-8 spelling, so
+// that a wrong byte in a code page 932 literal shows.
+#include "ui/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "ui/resource.h"
+#include "ui/version.h"
+
+namespace {
+
+std::string J(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
+
+TEST(Resources, MainTemplateInTemplateOrder) {
+  const auto* d = ui::CalculatorResources()->FindDialog(ui::IDD_MAIN);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->caption, "Vellumbrix for making DVD");
+  EXPECT_EQ(d->font.face, J("ＭＳ Ｐゴシック"));
+  EXPECT_EQ(d->font.point_size, 9);
+  EXPECT_EQ(d->cx, 183);
+  EXPECT_EQ(d->cy, 129);
+  struct {
+    int id;
+    const char* utf8;
+  } const expected[] = {
+      {1, "閉じる"},
+      {1007, "C"},
+      {1011, ""},
+      {1009, ""},
+      {1005, "C"},
+      {1004, ""},
+      {1012, ""},
+      {1003, "C"},
+      {1010, ""},
+      {1001, "C"},
+      {1000, ""},
+      {1008, "計算"},
+      {2, "ｷｬﾝｾﾙ"},
+      {-1, "Video"},
+      {-1, "Kbps"},
+      {-1, "Audio"},
+      {-1, "Kbps"},
+      {-1, "Time"},
+      {-1, "秒"},
+      {-1, "Size"},
+      {-1, "MByte"},
+      {-1, "1K=1000(Size)"},
+      {-1, "KByte"},
+      {-1, "分台"},
+      {1013, "時分秒"},
+      {1014, "オーサリング後の容量増を見込む"},
+      {1015, ""},
+      {1016, "％増"},
+      {-1, "1K=1024(Audio,Video)"},
+  };
+  ASSERT_EQ(d->controls.size(), std::size(expected));
+  for (std::size_t i = 0; i < d->controls.size(); ++i) {
+    EXPECT_EQ(d->controls[i].id, expected[i].id) << i;
+    EXPECT_EQ(d->controls[i].text, J(expected[i].utf8)) << i;
+  }
+  // Hidden OK and Cancel; everything else visible.
+  for (const auto& c : d->controls) {
+    const bool hidden = c.id == 1 || c.id == 2;
+    EXPECT_EQ((c.style & platform::WS_VISIBLE) == 0, hidden) << c.id;
+  }
+}
+
+TEST(Resources, AboutBoxStringsAndIcon) {
+  const auto res = ui::CalculatorResources();
+  const auto* about = res->FindDialog(ui::IDD_ABOUT);
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->caption, J("Vellumbrixのﾊﾞｰｼﾞｮﾝ情報"));
+  EXPECT_EQ(about->style, 0x80C800C0U);
+  ASSERT_EQ(about->controls.size(), 5U);
+  EXPECT_EQ(about->controls[4].text, J("DVD作成のための計算機 1.1.0"));
+  EXPECT_EQ(about->controls[0].icon, ui::IDI_MAIN);
+  ASSERT_NE(res->FindString(ui::IDS_ABOUT_MENU), nullptr);
+  EXPECT_EQ(*res->FindString(ui::IDS_ABOUT_MENU), J("Vellumbrix のﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+  EXPECT_EQ(ui::kComments, J("DVD作成のための計算機"));
+
+  const auto icon = res->FindIcon(ui::IDI_MAIN);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(icon->IsValid());
+  EXPECT_EQ(icon->width, 32);
+  EXPECT_EQ(icon->height, 32);
+  EXPECT_LE(icon->palette.size(), 256U);
+  EXPECT_EQ(icon->PixelAt(0, 0) >> 24, 0U) << "transparent corner";
+  EXPECT_EQ(icon->PixelAt(13, 13) >> 24, 0U) << "the disc's hole";
+  EXPECT_EQ(icon->PixelAt(24, 22) >> 24, 0xFFU) << "the calculator";
+}
+
+TEST(Resources, ListItemsInStoredOrder) {
+  const auto* init = ui::CalculatorResources()->FindDialogInit(ui::IDD_MAIN);
+  ASSERT_NE(init, nullptr);
+  std::vector<std::string> size;
+  std::vector<std::string> audio;
+  for (const auto& e : *init) {
+    (e.control_id == ui::IDC_SIZE_MB ? size : audio).push_back(e.text);
+  }
+  EXPECT_EQ(size, (std::vector<std::string>{"8400", "4700", "2800", "700", "650"}));
+  EXPECT_EQ(audio, (std::vector<std::string>{"3072", "1536", "448", "320", "256", "224", "192",
+                                             "160", "128"}));
+}
+
+}  // namespace
