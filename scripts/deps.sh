@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev                 # command-line solver's JSON output
   qt6-base-dev libgl-dev             # the window
   fonts-ipafont-gothic               # Japanese text in the window
-  xvfb xauth xdotool x11-utils imagemagick  # real-window checks and screenshots
+  xvfb xauth xdotool x11-utils imagemagick openbox wmctrl  # real-window checks
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "model.h"
 #include "platform/dialog.h"
 #include "platform/module_path.h"
+#include "platform/profile.h"
 #include "platform/resources.h"
 
 namespace platform {
@@ -78,7 +79,64 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::Run() { return ExitInstance(); }
 
-int CWinApp::ExitInstance() { return 0; }
+int CWinApp::ExitInstance() {
+  SaveStdProfileSettings();
+  return 0;
+}
+
+std::int32_t CWinApp::GetProfileInt(std::string_view section, std::string_view entry,
+                                    std::int32_t default_value) const {
+  return GetPrivateProfileInt(section, entry, default_value, m_pszProfileName);
+}
+
+BOOL CWinApp::WriteProfileInt(std::string_view section, std::string_view entry,
+                              std::int32_t value) const {
+  return WriteProfileString(section, entry, std::to_string(value));
+}
+
+std::string CWinApp::GetProfileString(std::string_view section, std::string_view entry,
+                                      std::string_view default_value) const {
+  constexpr std::size_t kBufferSize = 4096;
+  return GetPrivateProfileString(section, entry, default_value, kBufferSize, m_pszProfileName);
+}
+
+BOOL CWinApp::WriteProfileString(std::string_view section, std::optional<std::string_view> entry,
+                                 std::optional<std::string_view> value) const {
+  return WritePrivateProfileString(section, entry, value, m_pszProfileName) ? TRUE : FALSE;
+}
+
+namespace {
+
+constexpr std::string_view kRecentFileSection = "Recent File List";
+constexpr std::string_view kSettingsSection = "Settings";
+constexpr std::string_view kPreviewPages = "PreviewPages";
+
+std::string RecentFileEntry(std::size_t number) { return "File" + std::to_string(number); }
+
+}  // namespace
+
+void CWinApp::LoadStdProfileSettings(UINT max_mru) {
+  m_recentFiles.clear();
+  for (UINT i = 1; i <= max_mru; ++i) {
+    m_recentFiles.push_back(GetProfileString(kRecentFileSection, RecentFileEntry(i)));
+  }
+  m_bRecentFilesLoaded = max_mru > 0;
+  m_nNumPreviewPages = GetProfileInt(kSettingsSection, kPreviewPages, 0);
+}
+
+void CWinApp::SaveStdProfileSettings() {
+  if (m_bRecentFilesLoaded) {
+    WriteProfileString(kRecentFileSection, std::nullopt, std::nullopt);
+    for (std::size_t i = 0; i < m_recentFiles.size(); ++i) {
+      if (!m_recentFiles[i].empty()) {
+        WriteProfileString(kRecentFileSection, RecentFileEntry(i + 1), m_recentFiles[i]);
+      }
+    }
+  }
+  if (m_nNumPreviewPages != 0) {
+    WriteProfileInt(kSettingsSection, kPreviewPages, m_nNumPreviewPages);
+  }
+}
 
 void CWinApp::OnHelp() {
   HWND active = detail::SafeOwner(nullptr);
@@ -118,6 +176,7 @@ BOOL AfxWinInit(std::string_view module_path) {
   if (app == nullptr) {
     return FALSE;
   }
+  app->m_pszModulePath = std::string(module_path);
   const std::string_view file = FileName(module_path);
   app->m_pszExeName = std::string(WithoutExtension(file));
   if (app->m_pszAppName.empty()) {

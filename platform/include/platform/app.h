@@ -2,9 +2,12 @@
 // functions that are not a window's own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/msgmap.h"
 #include "platform/types.h"
@@ -49,7 +52,8 @@ class CWinApp : public CCmdTarget {
   // The message loop. The model has no queue of its own to pump (modal runs
   // are the host's), so it calls ExitInstance and returns its result.
   virtual int Run();
-  // The application's end; returns the process exit status (0 here).
+  // The application's end: saves the standard profile settings; returns the
+  // process exit status (0 here).
   virtual int ExitInstance();
 
   // ID_HELP (F1 in a dialog, with no modifiers): opens help for the active
@@ -62,6 +66,40 @@ class CWinApp : public CCmdTarget {
 
   // The icon `id` of the installed resources (shared; see LoadIcon).
   [[nodiscard]] HICON LoadIcon(UINT id) const;
+
+  // The full path of the executable this application runs as (AfxWinInit's).
+  std::string m_pszModulePath;
+
+  // 3-D controls are the platform's own look: nothing to do, success.
+  BOOL Enable3dControlsStatic() { return TRUE; }
+
+  // ---- Profile operations on the INI file m_pszProfileName ----------------
+  // The value of `entry` in `section` as an integer, or `default_value` when
+  // the file, the section or the entry is missing.
+  std::int32_t GetProfileInt(std::string_view section, std::string_view entry,
+                             std::int32_t default_value) const;
+  // Writes `value` as "%d" text; FALSE when the file cannot be written.
+  BOOL WriteProfileInt(std::string_view section, std::string_view entry, std::int32_t value) const;
+  // The text of `entry` in `section` as it comes back in a buffer of 4096
+  // bytes (at most 4095), or `default_value` when missing.
+  [[nodiscard]] std::string GetProfileString(std::string_view section, std::string_view entry,
+                                             std::string_view default_value = {}) const;
+  // Writes a text; with no entry (and no text) deletes the whole section;
+  // with an entry and no text deletes the entry.
+  BOOL WriteProfileString(std::string_view section, std::optional<std::string_view> entry,
+                          std::optional<std::string_view> value) const;
+
+  // The standard profile settings: a recent-file list of `max_mru` entries
+  // ("File1".. in section "Recent File List") and "PreviewPages" of section
+  // "Settings", read now and saved by ExitInstance.
+  void LoadStdProfileSettings(UINT max_mru = 4);
+  // Saves them: the recent-file section is replaced by its non-empty entries,
+  // in number order; PreviewPages is written when it is not 0.
+  void SaveStdProfileSettings();
+  // The recent-file list as loaded (empty texts included, one per entry).
+  std::vector<std::string> m_recentFiles;
+  bool m_bRecentFilesLoaded = false;
+  std::int32_t m_nNumPreviewPages = 0;
 
   DECLARE_MESSAGE_MAP()
 };
