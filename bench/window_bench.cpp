@@ -1,0 +1,168 @@
+// In-process figures for the main window and the settings file: a keystroke
+// and a press of 計算 through the headless model, the six keys read and
+// saved, and code page 932 conversion of the window's texts.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "platform/afxwin.h"
+#include "platform/headless.h"
+#include "platform/view.h"
+#include "settings/settings.h"
+#include "ui/main_dlg.h"
+#include "ui/resource.h"
+#include "ui/resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The main window open (modelessly, as the model allows) with a plan in it.
+struct OpenWindow {
+  OpenWindow() {
+    ui::InstallCalculatorResources();
+    dlg.m_nAudio = 448;
+    dlg.m_nSeconds = 7200;
+    dlg.m_nSizeKB = 4700000;
+    dlg.m_nPer = 3;
+    dlg.Create();
+  }
+  ~OpenWindow() { dlg.DestroyWindow(); }
+  [[nodiscard]] platform::HWND Control(int id) const {
+    return platform::GetDlgItem(dlg.m_hWnd, id);
+  }
+
+  platform::CWinApp app{"Vellumbrix"};
+  platform::HeadlessHost host;
+  ui::CMainDlg dlg;
+};
+
+// A digit typed at the end of the minutes edit and taken back with
+// Backspace: two keystrokes, each a reading, the handler and a writing.
+void BM_KeystrokeMinutes(benchmark::State& state) {
+  OpenWindow w;
+  const platform::HWND minutes = w.Control(ui::IDC_MINUTES);
+  platform::UserFocus(minutes, -1);
+  for (auto _ : state) {
+    platform::UserTypeChar(minutes, "5");
+    platform::UserPressKey(w.dlg.m_hWnd, platform::VK_BACK);
+  }
+  if (w.dlg.m_nSeconds != 7200) {
+    state.SkipWithError("the keystrokes did not reach the handler");
+  }
+  state.counters["per_keystroke"] = benchmark::Counter(
+      2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_KeystrokeMinutes);
+
+// A press of 計算 solving for the video bitrate: reading, solve, writing. The
+// video edit is set back to 0 before each press (one WM_SETTEXT).
+void BM_PressCalculate(benchmark::State& state) {
+  OpenWindow w;
+  const platform::HWND video = w.Control(ui::IDC_VIDEO);
+  const platform::HWND calc = w.Control(ui::IDC_CALC);
+  for (auto _ : state) {
+    platform::SetWindowText(video, "0");
+    platform::UserClick(calc);
+  }
+  if (w.dlg.m_nVideo != 4697) {
+    state.SkipWithError("the calculation did not run");
+  }
+}
+BENCHMARK(BM_PressCalculate);
+
+void BM_Cp932ToUtf8WindowTexts(benchmark::State& state) {
+  const auto* tmpl = ui::CalculatorResources()->FindDialog(ui::IDD_MAIN);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    for (const auto& c : tmpl->controls) {
+      const std::string utf8 = platform::Cp932ToUtf8(c.text);
+      bytes += utf8.size();
+      benchmark::DoNotOptimize(utf8.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_Cp932ToUtf8WindowTexts);
+
+// A folder of the benchmark's own, removed at the end.
+struct Folder {
+  Folder() {
+    char pattern[] = "/tmp/vellumbrix-bench-XXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~Folder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+const settings::SavedValues kValues{4000, 192, 7200, 4700000, 1, 3};
+
+void BM_ReadSixKeys(benchmark::State& state) {
+  Folder folder;
+  const std::string ini = (folder.path / "Vellumbrix.INI").string();
+  settings::WriteSavedValues(kValues, ini);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(settings::ReadSavedValues(ini));
+  }
+}
+BENCHMARK(BM_ReadSixKeys);
+
+void BM_SaveSixKeysNewFile(benchmark::State& state) {
+  Folder folder;
+  const fs::path ini = folder.path / "Vellumbrix.INI";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(ini);
+    state.ResumeTiming();
+    settings::WriteSavedValues(kValues, ini.string());
+  }
+}
+BENCHMARK(BM_SaveSixKeysNewFile)->Unit(benchmark::kMillisecond);
+
+// A hand-edited file of `range(0)` bytes: comments and sections of junk
+// before and after section "Value". Every save changes all six values.
+void BM_SaveSixKeysLargeFile(benchmark::State& state) {
+  Folder folder;
+  const fs::path ini = folder.path / "Vellumbrix.INI";
+  {
+    std::ofstream out(ini, std::ios::binary);
+    std::mt19937 random(42);
+    std::size_t written = 0;
+    int section = 0;
+    const auto target = static_cast<std::size_t>(state.range(0));
+    while (written < target) {
+      std::string line = (random() % 50 == 0) ? "[Section" + std::to_string(section++) + "]\r\n"
+                                              : "Key" + std::to_string(random()) + "=" +
+                                                    std::string(random() % 80, 'x') + "\r\n";
+      if (written < target / 2 && written + line.size() >= target / 2) {
+        line += "[Value]\r\nVideo=1\r\nAudio=2\r\nTime=3\r\nSize=4\r\nHosei=0\r\nPer=3\r\n";
+      }
+      written += line.size();
+      out << line;
+    }
+  }
+  settings::SavedValues values = kValues;
+  for (auto _ : state) {
+    ++values.video;
+    ++values.time;
+    if (!settings::WriteSavedValues(values, ini.string())) {
+      state.SkipWithError("save failed");
+    }
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SaveSixKeysLargeFile)
+    ->Arg(1 << 20)
+    ->Arg(2 << 20)
+    ->Arg(4 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();
