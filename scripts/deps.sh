@@ -6,11 +6,12 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config   # build
   libgtest-dev libgmock-dev          # tests
-  libbenchmark-dev                   # benchmarks
+  libbenchmark-dev time              # benchmarks
   nlohmann-json3-dev                 # command-line solver's JSON output
   qt6-base-dev libgl-dev             # the window
   fonts-ipafont-gothic               # Japanese text in the window
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl  # real-window checks
+  desktop-file-utils appstream       # desktop entry and metadata checks
 )
 
 missing=()

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset default
 cmake --build --preset default
-exec build/default/cli/vellumbrix-calc --help
+exec build/default/app/Vellumbrix.EXE

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The window's own system menu opens the about box; F1 without a help viewer
+# reports the failure. Real X key events on the built calculator.
+# Usage: chrome_test.sh <Vellumbrix.EXE>
+source "$(dirname "$0")/xvfb.sh"
+exe=$1
+title="Vellumbrix for making DVD"
+about="Vellumbrixのﾊﾞｰｼﾞｮﾝ情報"
+
+start_xvfb
+start_wm
+mkdir -p "$WORK/Tools" "$WORK/empty-path"
+cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
+ini="$WORK/Tools/Vellumbrix.INI"
+printf '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n' >"$ini"
+cp "$ini" "$WORK/expected"
+
+# No help viewer on PATH.
+PATH="$WORK/empty-path" start_app "$WORK/Tools/Vellumbrix.EXE"
+id=$(wait_window "$title")
+
+# Alt+Space opens the system menu; A opens the about box; Escape closes it.
+send_keys "$id" alt+space
+sleep 0.3
+xdotool key --clearmodifiers a
+box=$(wait_window "$about")
+send_keys "$box" Escape
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name "^${about}\$" >/dev/null 2>&1 || break
+  sleep 0.05
+done
+xdotool search --onlyvisible --name "^${about}\$" >/dev/null 2>&1 && fail "the about box stayed open"
+echo "ok: Alt+Space, A opens the about box and Escape closes it"
+
+# F1: the failure message, captioned with the title, closed with Enter.
+send_keys "$id" F1
+msg=$(wait_window "Vellumbrix")
+import -window "$msg" "$WORK/help-failed.png" 2>/dev/null || true
+send_keys "$msg" Return
+sleep 0.3
+echo "ok: F1 without a viewer shows the failure message"
+
+# The main window still shows its values: Enter from an edit reads them back.
+send_keys "$id" Tab Return
+wait_exit
+cmp -s "$ini" "$WORK/expected" || { od -c "$ini" >&2; fail "the values changed"; }
+echo "ok: the main window kept its values"

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Plans made in the built calculator's real window with real X key events and
+# mouse clicks; the settings file afterwards holds what was computed.
+# Usage: journeys_test.sh <Vellumbrix.EXE>
+source "$(dirname "$0")/xvfb.sh"
+exe=$1
+title="Vellumbrix for making DVD"
+
+start_xvfb
+start_wm
+mkdir -p "$WORK/Tools"
+cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
+ini="$WORK/Tools/Vellumbrix.INI"
+
+# The centre of a control given in dialog units, in the window's pixels
+# (base units 7 x 13).
+click_control() {
+  local id=$1 x=$2 y=$3 w=$4 h=$5
+  local px=$(((x * 7 * 2 + w * 7) / 8)) py=$(((y * 13 * 2 + h * 13) / 16))
+  xdotool mousemove --window "$id" "$px" "$py" click 1
+  sleep 0.2
+}
+calc_button() { click_control "$1" 114 105 50 14; }
+check_box() { click_control "$1" 107 23 64 18; }
+
+# 1. The size from its list, the time typed in minutes, an audio figure from
+#    its list, video left at 0: 計算, then Enter from the video edit.
+start_app "$WORK/Tools/Vellumbrix.EXE"
+id=$(wait_window "$title")
+# The focus starts on the size's clear button. Tab, Tab: the MByte list;
+# Down, Down: 8400, then 4700.
+send_keys "$id" Tab Tab Down Down
+# Tab to the time's clear button, the seconds, the minutes; type 120.
+send_keys "$id" Tab Tab Tab 1 2 0
+# Tab to the audio's clear button and its list; Down three times: 448.
+send_keys "$id" Tab Tab Down Down Down
+calc_button "$id"
+# Back from the button to the video edit, and Enter: the OK path.
+send_keys "$id" shift+Tab Return
+wait_exit
+expect_bytes "$ini" '[Value]\r\nVideo=4697\r\nAudio=448\r\nTime=7200\r\nSize=4700000\r\nHosei=0\r\nPer=3\r\n'
+echo "ok: video bitrate planned from the lists and the minutes"
+
+# 2. The running time solved with the authoring overhead switched on by a
+#    click on the check box.
+printf '[Value]\r\nVideo=5000\r\nAudio=448\r\nTime=0\r\nSize=4700000\r\nHosei=0\r\nPer=3\r\n' >"$ini"
+start_app "$WORK/Tools/Vellumbrix.EXE"
+id=$(wait_window "$title")
+check_box "$id"
+calc_button "$id"
+send_keys "$id" shift+Tab Return
+wait_exit
+expect_bytes "$ini" '[Value]\r\nVideo=5000\r\nAudio=448\r\nTime=6602\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
+echo "ok: running time planned with the overhead"
+
+# 3. A figure typed into the video edit and Escape: not saved.
+start_app "$WORK/Tools/Vellumbrix.EXE"
+id=$(wait_window "$title")
+send_keys "$id" shift+Tab shift+Tab 9 9 Escape
+wait_exit
+expect_bytes "$ini" '[Value]\r\nVideo=5000\r\nAudio=448\r\nTime=6602\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
+echo "ok: Escape keeps what was typed since the last reading out"

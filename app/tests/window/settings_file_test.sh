@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The built calculator in a real window: a first start writes the settings
+# file from scratch; a second start opens with the saved values, which the OK
+# path reads back from the controls; the close button ends it by the cancel
+# path.
+# Usage: settings_file_test.sh <Vellumbrix.EXE>
+source "$(dirname "$0")/xvfb.sh"
+exe=$1
+title="Vellumbrix for making DVD"
+
+start_xvfb
+start_wm
+mkdir -p "$WORK/Tools"
+cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
+ini="$WORK/Tools/Vellumbrix.INI"
+
+# First start: no file. Escape closes without reading; the six keys are written.
+start_app "$WORK/Tools/Vellumbrix.EXE"
+id=$(wait_window "$title")
+send_keys "$id" Escape
+wait_exit
+expect_bytes "$ini" '[Value]\r\nVideo=0\r\nAudio=0\r\nTime=0\r\nSize=0\r\nHosei=0\r\nPer=3\r\n'
+echo "ok: first start writes the file from scratch"
+
+# Second start with saved values: Enter reads every edit back; the file holds
+# the same values, so the edits showed them.
+printf '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n' >"$ini"
+cp "$ini" "$WORK/expected"
+start_app "$WORK/Tools/Vellumbrix.EXE"
+id=$(wait_window "$title")
+send_keys "$id" Tab Return  # the focus starts on a button: Enter from an edit
+wait_exit
+cmp -s "$ini" "$WORK/expected" || { od -c "$ini" >&2; fail "the OK path did not read back the saved values"; }
+echo "ok: a second start shows the saved values"
+
+# The title bar's close button: the cancel path, the file written again.
+printf '[Value]\r\nVideo=1\r\nAudio=2\r\nTime=3\r\nSize=4\r\nHosei=0\r\nPer=-7\r\n' >"$ini"
+cp "$ini" "$WORK/expected"
+start_app "$WORK/Tools/Vellumbrix.EXE"
+id=$(wait_window "$title")
+close_window "$id"
+wait_exit
+cmp -s "$ini" "$WORK/expected" || { od -c "$ini" >&2; fail "the close button changed the values"; }
+echo "ok: the close button ends the run"

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Start-up time (launch to window mapped on the X server) and peak resident
+# memory of Vellumbrix.EXE against a bare Qt dialog holding the same 29
+# controls, with public tools only: Xvfb, xev (MapNotify on the root window),
+# xdotool (Escape to close), GNU time (peak RSS). The two alternate, with a
+# short pause between runs; medians and ratios are printed.
+# Usage: bench/startup.sh [build dir] [runs]   (defaults: build/default, 15)
+set -euo pipefail
+build=${1:-build/default}
+runs=${2:-15}
+app="$build/app/Vellumbrix.EXE"
+bare="$build/bench/bare_dialog"
+for p in "$app" "$bare"; do [ -x "$p" ] || { echo "missing $p: build first" >&2; exit 1; }; done
+
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$app" "$work/Vellumbrix.EXE"
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+# One run: prints "<milliseconds to map> <peak RSS in KiB>".
+measure() {
+  local fifo="$work/events" log="$work/rss"
+  rm -f "$fifo" "$log"
+  mkfifo "$fifo"
+  xev -root -event substructure >"$fifo" &
+  local xev_pid=$!
+  exec 4<"$fifo"
+  sleep 0.2  # xev has selected the events
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f %M -o "$log" "$@" >/dev/null 2>&1 &
+  local pid=$!
+  while read -r line <&4; do
+    case $line in MapNotify*) break ;; esac
+  done
+  end=$(date +%s%N)
+  exec 4<&-
+  kill "$xev_pid" 2>/dev/null || true
+  wait "$xev_pid" 2>/dev/null || true
+  # The program is GNU time's child; Escape ends it normally.
+  local id child
+  child=$(pgrep -P "$pid" | head -n1 || true)
+  id=$(xdotool search --onlyvisible --pid "$child" 2>/dev/null | head -n1 || true)
+  sleep 0.3
+  if [ -n "$id" ]; then xdotool windowfocus --sync "$id" key Escape; fi
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  [ -n "$child" ] && kill "$child" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "$(((end - start) / 1000)) $(cat "$log" 2>/dev/null | tail -n1)"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+: >"$work/app.txt"
+: >"$work/bare.txt"
+measure "$bare" >/dev/null  # warm the font and library caches
+measure "$work/Vellumbrix.EXE" >/dev/null
+for i in $(seq "$runs"); do
+  measure "$work/Vellumbrix.EXE" >>"$work/app.txt"
+  sleep 0.5
+  measure "$bare" >>"$work/bare.txt"
+  sleep 0.5
+done
+
+app_ms=$(awk '{ print $1 / 1000 }' "$work/app.txt" | median)
+bare_ms=$(awk '{ print $1 / 1000 }' "$work/bare.txt" | median)
+app_kb=$(awk '{ print $2 }' "$work/app.txt" | median)
+bare_kb=$(awk '{ print $2 }' "$work/bare.txt" | median)
+printf 'runs each:            %d\n' "$runs"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+printf 'start-up (median ms): Vellumbrix.EXE %.1f, bare dialog %.1f, ratio %s\n' \
+  "$app_ms" "$bare_ms" "$(ratio "$app_ms" "$bare_ms")"
+printf 'peak RSS (median KiB): Vellumbrix.EXE %d, bare dialog %d, ratio %s\n' \
+  "$app_kb" "$bare_kb" "$(ratio "$app_kb" "$bare_kb")"

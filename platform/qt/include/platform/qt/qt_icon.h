@@ -1,0 +1,22 @@
+// The model's icons (palette and rows of keys) as Qt images.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+#include "platform/resources.h"
+#include "platform/types.h"
+
+namespace platform::qt {
+
+// The icon's picture, ARGB with its transparency; a null image for an
+// invalid icon.
+QImage IconImage(const Icon& icon);
+// The same as a pixmap, made once per icon handle (icons live as long as the
+// process).
+QPixmap IconPixmap(HICON icon);
+// A window icon from a dialog's big and small icons (either may be null).
+QIcon WindowIcon(HICON big, HICON small);
+
+}  // namespace platform::qt

@@ -1,0 +1,53 @@
+// The Qt view of the window model. While a QtView lives, every dialog the
+// model creates gets a real window with one widget per control, the model's
+// changes show on the widgets at once, the user's input reaches the model
+// as its user actions, modal dialogs run real Qt event loops and message
+// boxes are real QMessageBoxes.
+//
+//   int main(int argc, char** argv) {
+//     QApplication qt(argc, argv);
+//     platform::qt::QtView view;  // observer and modal host, installed
+//     return platform::AfxWinMain();
+//   }
+//
+// A QApplication must exist for as long as the view does. Everything runs on
+// the GUI thread.
+#pragma once
+
+#include <memory>
+
+#include "platform/qt/dialog_units.h"
+#include "platform/types.h"
+
+class QDialog;
+class QWidget;
+
+namespace platform::qt {
+
+namespace detail {
+class ViewCore;
+}
+
+class QtView {
+ public:
+  // Adds the view as a view observer and installs it as the modal host.
+  QtView();
+  QtView(const QtView&) = delete;
+  QtView& operator=(const QtView&) = delete;
+  // Removes the observer, puts the previous modal host back and deletes the
+  // windows still open.
+  ~QtView();
+
+  // The window of a model dialog; nullptr when the view has none.
+  [[nodiscard]] QDialog* DialogWidget(HWND dialog) const;
+  // The widget of a control (a QPushButton, QCheckBox, QLineEdit, QComboBox
+  // or QLabel); nullptr when none.
+  [[nodiscard]] QWidget* ControlWidget(HWND control) const;
+  // The base units the dialog's window was laid out with ({0, 0} when none).
+  [[nodiscard]] BaseUnits DialogBaseUnits(HWND dialog) const;
+
+ private:
+  std::unique_ptr<detail::ViewCore> core_;
+};
+
+}  // namespace platform::qt

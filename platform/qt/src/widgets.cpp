@@ -1,0 +1,180 @@
+#include "widgets.h"
+
+#include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QCompleter>
+#include <QContextMenuEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStylePainter>
+
+#include "dialog_view.h"
+
+namespace platform::qt::detail {
+
+// ---- DialogWindow ------------------------------------------------------------
+
+DialogWindow::DialogWindow(DialogView& view, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), view_(view) {
+  setSizeGripEnabled(false);
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  view_.CloseRequested();
+}
+
+void DialogWindow::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    view_.WindowStateChanged(isMinimized());
+  } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    view_.ApplyFocus();
+  }
+}
+
+void DialogWindow::paintEvent(QPaintEvent* event) {
+  if (!view_.PaintIconic(*this)) {
+    QDialog::paintEvent(event);
+  }
+}
+
+void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+  view_.OpenSystemMenu(event->globalPos());
+}
+
+bool DialogWindow::focusNextPrevChild(bool /*next*/) { return false; }
+
+// ---- TextField ---------------------------------------------------------------
+
+namespace {
+// QLineEdit keeps this many pixels free on each side of its text.
+constexpr int kLineEditMargin = 2;
+}  // namespace
+
+TextField::TextField(QWidget* parent) : QLineEdit(parent) {
+  setAcceptDrops(false);
+  setDragEnabled(false);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+int TextField::TextAreaWidth() const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+  return contents.marginsRemoved(textMargins()).width() - 2 * kLineEditMargin;
+}
+
+bool TextField::Fits(const QString& text) const {
+  return fontMetrics().horizontalAdvance(text) <= TextAreaWidth();
+}
+
+// ---- ComboBox ----------------------------------------------------------------
+
+ComboBox::ComboBox(DialogView& view, HWND combo, QWidget* parent)
+    : QComboBox(parent), view_(view), combo_(combo), field_(new TextField(this)) {
+  setEditable(true);
+  setLineEdit(field_);
+  setCompleter(nullptr);
+  field_->setCompleter(nullptr);
+  setInsertPolicy(QComboBox::NoInsert);
+  setDuplicatesEnabled(true);
+  setFocusPolicy(Qt::NoFocus);
+  field_->setFocusPolicy(Qt::NoFocus);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  field_->setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+bool ComboBox::ListVisible() const {
+  const QWidget* container = view()->parentWidget();
+  return container != nullptr && container->isVisible();
+}
+
+void ComboBox::ShowList() {
+  if (ListVisible()) {
+    return;
+  }
+  mirroring_ = true;
+  QComboBox::showPopup();
+  mirroring_ = false;
+  QWidget* container = view()->parentWidget();
+  if (container != nullptr && list_height_ > 0) {
+    const QPoint below = mapToGlobal(QPoint(0, height()));
+    container->setGeometry(below.x(), below.y(), width(), list_height_);
+  }
+}
+
+void ComboBox::HideList() {
+  if (!ListVisible()) {
+    return;
+  }
+  mirroring_ = true;
+  QComboBox::hidePopup();
+  mirroring_ = false;
+}
+
+void ComboBox::showPopup() {
+  if (mirroring_) {
+    QComboBox::showPopup();
+    return;
+  }
+  view_.DropDownRequested(combo_, true);
+}
+
+void ComboBox::hidePopup() {
+  if (mirroring_) {
+    QComboBox::hidePopup();
+    return;
+  }
+  view_.DropDownRequested(combo_, false);
+  // A list the user dismissed does not stay on the screen, whatever the
+  // model made of the request.
+  HideList();
+}
+
+// ---- CheckBox ----------------------------------------------------------------
+
+CheckBox::CheckBox(bool multiline, QWidget* parent) : QCheckBox(parent), multiline_(multiline) {
+  setFocusPolicy(Qt::NoFocus);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void CheckBox::paintEvent(QPaintEvent* /*event*/) {
+  QStylePainter painter(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  const QString text = option.text;
+  option.text.clear();
+  painter.drawControl(QStyle::CE_CheckBox, option);
+  option.text = text;
+  const QRect area = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+  const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic |
+                    (multiline_ ? Qt::TextWordWrap : Qt::TextSingleLine);
+  style()->drawItemText(&painter, area, flags, option.palette, isEnabled(), text,
+                        QPalette::WindowText);
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = painter.boundingRect(area, flags, text).adjusted(-1, 0, 1, 0) & rect();
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+  }
+}
+
+// ---- StaticText --------------------------------------------------------------
+
+StaticText::StaticText(int flags, QWidget* parent) : QLabel(parent), flags_(flags) {
+  setTextFormat(Qt::PlainText);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void StaticText::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  style()->drawItemText(&painter, contentsRect(), flags_, palette(), isEnabled(), text(),
+                        QPalette::WindowText);
+}
+
+}  // namespace platform::qt::detail
