@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <utility>
@@ -453,10 +454,34 @@ void DialogView::SyncVisible(HWND window) {
     return;
   }
   if (!window_->isVisible()) {
+    if (!placed_) {
+      PlaceBeforeFirstShow();
+      placed_ = true;
+    }
     window_->show();
     window_->activateWindow();
   }
   ApplyFocus();
+}
+
+void DialogView::PlaceBeforeFirstShow() {
+  const HWND owner = dialog_->Owner();
+  QWidget* owner_window = window_->parentWidget();
+  QScreen* screen = owner_window != nullptr ? owner_window->screen() : window_->screen();
+  if (screen == nullptr) {
+    return;
+  }
+  const QRect area = screen->availableGeometry();
+  const bool over_owner = owner_window != nullptr && owner != nullptr && owner->IsVisible() &&
+                          !owner->IsIconic() && owner_window->isVisible();
+  const QPoint centre = over_owner ? owner_window->frameGeometry().center() : area.center();
+  QRect frame(QPoint(0, 0), window_->frameGeometry().size());
+  frame.moveCenter(centre);
+  frame.moveRight(std::min(frame.right(), area.right()));
+  frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+  frame.moveLeft(std::max(frame.left(), area.left()));
+  frame.moveTop(std::max(frame.top(), area.top()));
+  window_->move(frame.topLeft());
 }
 
 void DialogView::ApplyFocus() {

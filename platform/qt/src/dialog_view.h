@@ -54,6 +54,11 @@ class DialogView : public QObject {
   void SyncVisible(HWND window);
   // The keyboard focus to the model's focused control (or the window).
   void ApplyFocus();
+  // Puts a dialog that is about to show for the first time where the
+  // toolkit puts a dialog whose template gives no place: centred over its
+  // owner, kept inside the owner's screen's work area; centred in that work
+  // area when there is no owner or the owner is minimized or hidden.
+  void PlaceBeforeFirstShow();
   void InsertItem(HWND combo, int index);
   void RemoveItem(HWND combo, int index);
   void ClearItems(HWND combo);
@@ -106,6 +111,7 @@ class DialogView : public QObject {
   HWND dialog_;
   bool modal_;
   bool detached_ = false;
+  bool placed_ = false;  // placed before its first show
   QFont font_;
   BaseUnits base_;
   QPointer<DialogWindow> window_;

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
@@ -237,6 +238,51 @@ TEST_F(ViewTest, MinimizingIsReportedAndTheMinimizedWindowPaintsThroughTheModel)
   // The model minimizing the window shows too.
   SendMessage(dialog->m_hWnd, WM_SYSCOMMAND, SC_MINIMIZE);
   EXPECT_TRUE(window->isMinimized());
+}
+
+}  // namespace
+}  // namespace view_test
+
+namespace view_test {
+namespace {
+
+// Where a dialog whose template gives no place opens: over its owner, or in
+// the middle of the work area when the owner is minimized.
+TEST_F(ViewTest, ADialogOpensCentredOverItsOwnerOrInTheWorkArea) {
+  for (const bool minimized : {false, true}) {
+    TestDlg outer;
+    QPoint inner_centre;
+    QPoint owner_centre;
+    QRect area;
+    outer.on_go = [&] {
+      QDialog* owner = view_.DialogWidget(outer.m_hWnd);
+      owner->move(owner->pos() + QPoint(60, 40));
+      owner_centre = owner->frameGeometry().center();
+      area = owner->screen()->availableGeometry();
+      if (minimized) {
+        owner->setWindowState(Qt::WindowMinimized);
+        ASSERT_TRUE(IsIconic(outer.m_hWnd));
+      }
+      TestDlg inner(IDD_INNER, &outer);
+      Soon([&] {
+        QDialog* window = view_.DialogWidget(inner.m_hWnd);
+        inner_centre = window->frameGeometry().center();
+        QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+      });
+      inner.DoModal();
+      owner->setWindowState(Qt::WindowNoState);
+    };
+    Soon([&] {
+      QTest::mouseClick(Widget<QPushButton>(outer, IDC_GO), Qt::LeftButton);
+      QTest::keyClick(view_.DialogWidget(outer.m_hWnd), Qt::Key_Escape);
+    });
+    outer.DoModal();
+    const QPoint expected = minimized ? area.center() : owner_centre;
+    // The frame's own size is known only once the window shows: a few pixels.
+    EXPECT_LE((inner_centre - expected).manhattanLength(), 6)
+        << (minimized ? "minimized: " : "") << inner_centre.x() << "," << inner_centre.y()
+        << " expected " << expected.x() << "," << expected.y();
+  }
 }
 
 }  // namespace
