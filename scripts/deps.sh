@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the real-window checks
-# need, when they are missing. Runs apt-get as root, or through sudo.
+# need, when they are missing; with arguments, those packages instead. Runs
+# apt-get as root, or through sudo.
 set -euo pipefail
 
-packages=(
+default_packages=(
   cmake ninja-build g++ pkg-config   # build
   libgtest-dev libgmock-dev          # tests
   libbenchmark-dev time              # benchmarks
@@ -13,6 +14,12 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl  # real-window checks
   desktop-file-utils appstream       # desktop entry and metadata checks
 )
+
+if [ $# -gt 0 ]; then
+  packages=("$@")
+else
+  packages=("${default_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

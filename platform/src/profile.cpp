@@ -166,7 +166,9 @@ class LineScanner {
     line.end = std::min(cr_, lf_);
     pos_ = line.end;
     if (pos_ < text_.size()) {
-      pos_ += (pos_ == cr_ && lf_ == pos_ + 1) ? 2U : 1U;
+      // CR LF counts as one line end; a CR that ends the text is one alone.
+      const bool cr_lf = pos_ == cr_ && pos_ + 1 < text_.size() && lf_ == pos_ + 1;
+      pos_ += cr_lf ? 2U : 1U;
     }
     line.next = pos_;
     return true;
@@ -571,6 +573,19 @@ bool ReplaceFile(const std::string& path, std::string_view text, const std::vect
   if (!fd.valid()) {
     return false;
   }
+  // The temporary goes on every way out but the rename, exceptions included.
+  struct RemoveUnlessRenamed {
+    explicit RemoveUnlessRenamed(const std::string& temporary_name) : name(temporary_name) {}
+    const std::string& name;
+    bool renamed = false;
+    RemoveUnlessRenamed(const RemoveUnlessRenamed&) = delete;
+    RemoveUnlessRenamed& operator=(const RemoveUnlessRenamed&) = delete;
+    ~RemoveUnlessRenamed() {
+      if (!renamed) {
+        ::unlink(name.c_str());
+      }
+    }
+  } temporary{temp_name};
   bool ok = true;
   if (old_info != nullptr) {
     struct stat info {};
@@ -592,9 +607,9 @@ bool ReplaceFile(const std::string& path, std::string_view text, const std::vect
   ok = fd.Close() && ok;
   ok = ok && ::rename(temp_name.c_str(), path.c_str()) == 0;
   if (!ok) {
-    ::unlink(temp_name.c_str());
     return false;
   }
+  temporary.renamed = true;
   SyncFolder(path);
   return true;
 }
