@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Stress runs of the profile engine, outside the normal tests: the six values
+# of section "Value" saved by a separate process (fuzz/settings_writer.cpp),
+#   (a) killed with SIGKILL at random points of its save, KILLS times
+#       (default 1000): the file must stay whole, each key old or new;
+#   (b) WRITERS processes (default 50) saving at once: every key must hold a
+#       written value, no line cut;
+#   (c) a file of random bytes read at 1, 2, 5 and 10 MB, to show the reading
+#       time grows linearly.
+# Builds an optimised, unsanitised helper in build/fuzz-stress with the
+# default compiler; the files go to a temporary folder on the disk the
+# repository is on (so that the writes really reach a disk).
+#
+#   fuzz/stress_settings.sh [KILLS [WRITERS]]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kills=${1:-1000}
+writers=${2:-50}
+
+build=build/fuzz-stress
+cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVELLUMBRIX_FUZZ_TARGETS=OFF -DVELLUMBRIX_STRESS_TOOLS=ON >/dev/null
+cmake --build "$build" --target settings_writer >/dev/null
+
+work=$(mktemp -d "$PWD/$build/run.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+helper="$build/settings_writer"
+
+echo "== (a) SIGKILL during saves"
+"$helper" kill "$work/kill.ini" "$kills"
+echo "== (b) $writers writers at once"
+"$helper" concurrent "$work/concurrent.ini" "$writers"
+echo "== (c) reading a file of random bytes"
+"$helper" read "$work/random.ini" 1 2 5 10
+echo "Stress runs passed."
