@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/resources.h"
 #include "platform/types.h"
@@ -59,6 +60,16 @@ struct Model {
   static void SetIconic(HWND dialog, bool iconic);
   static void SetClientSize(HWND dialog, int width, int height);
   static void FinishPaint(HWND window, const PaintRecord& record);
+  // Sets one field of a window and, when that changed it, tells the
+  // observers through `notify`.
+  template <class T>
+  static void Change(HWND window, T Window::*field, T value, void (ViewObserver::*notify)(HWND)) {
+    if (window->*field == value) {
+      return;
+    }
+    window->*field = std::move(value);
+    ForEachObserver([&](ViewObserver& o) { (o.*notify)(window); });
+  }
   static void ClearLastPaint(HWND window) { window->last_paint_ = {}; }
   static void AppendMenuItem(HWND window, MenuItem item);
   static void RevertSystemMenu(HWND window);

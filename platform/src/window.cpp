@@ -550,27 +550,15 @@ LRESULT Model::ClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
 }
 
 void Model::SetText(HWND window, std::string text) {
-  if (window->text_ == text) {
-    return;
-  }
-  window->text_ = std::move(text);
-  ForEachObserver([&](ViewObserver& o) { o.OnTextChanged(window); });
+  Change(window, &Window::text_, std::move(text), &ViewObserver::OnTextChanged);
 }
 
 void Model::SetSelection(HWND window, TextSelection selection) {
-  if (window->selection_ == selection) {
-    return;
-  }
-  window->selection_ = selection;
-  ForEachObserver([&](ViewObserver& o) { o.OnSelectionChanged(window); });
+  Change(window, &Window::selection_, selection, &ViewObserver::OnSelectionChanged);
 }
 
 void Model::SetCheck(HWND window, int state) {
-  if (window->check_ == state) {
-    return;
-  }
-  window->check_ = state;
-  ForEachObserver([&](ViewObserver& o) { o.OnCheckChanged(window); });
+  Change(window, &Window::check_, state, &ViewObserver::OnCheckChanged);
 }
 
 void Model::SetEnabled(HWND window, bool enabled) {
@@ -633,19 +621,11 @@ void Model::ClearFocus(HWND dialog) {
 }
 
 void Model::SetCurSel(HWND combo, int index) {
-  if (combo->cur_sel_ == index) {
-    return;
-  }
-  combo->cur_sel_ = index;
-  ForEachObserver([&](ViewObserver& o) { o.OnCurSelChanged(combo); });
+  Change(combo, &Window::cur_sel_, index, &ViewObserver::OnCurSelChanged);
 }
 
 void Model::SetDroppedDown(HWND combo, bool open) {
-  if (combo->dropped_down_ == open) {
-    return;
-  }
-  combo->dropped_down_ = open;
-  ForEachObserver([&](ViewObserver& o) { o.OnDropDownChanged(combo); });
+  Change(combo, &Window::dropped_down_, open, &ViewObserver::OnDropDownChanged);
 }
 
 void Model::SetIconic(HWND dialog, bool iconic) {
