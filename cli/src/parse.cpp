@@ -128,7 +128,22 @@ std::variant<Options, UsageError> ParseArgs(std::span<const std::string_view> ar
   Options options;
   bool seen[std::size(kValued)] = {};
   bool seen_json = false;
-  auto quoted = [](std::string_view text) { return "'" + ValidUtf8(text) + "'"; };
+  // The text given, quoted on one line: control characters as \xHH.
+  auto quoted = [](std::string_view text) {
+    std::string shown = "'";
+    for (const char c : ValidUtf8(text)) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x20 || byte == 0x7F) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        shown += "\\x";
+        shown += kHex[byte >> 4U];
+        shown += kHex[byte & 0xFU];
+      } else {
+        shown += c;
+      }
+    }
+    return shown + "'";
+  };
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];

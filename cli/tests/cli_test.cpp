@@ -73,6 +73,7 @@ TEST(Run, UsageErrorsNameTheOptionAndText) {
       {{"--overhead"}, "option --overhead needs a value"},
       {{"4700"}, "unexpected argument '4700'"},
       {{"--video", "\xff"}, "option --video: '\xef\xbf\xbd' is not"},
+      {{"--time", "1\n2"}, "option --time: '1\\x0A2' is not"},
   };
   for (const auto& c : cases) {
     const cli::Outcome o = cli::Run(c.args);
