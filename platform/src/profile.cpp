@@ -229,9 +229,10 @@ KeyLine ParseKey(std::string_view content) {
   return {Trim(content.substr(0, equals)), Trim(content.substr(equals + 1)), true};
 }
 
-// The line of `key` that counts: the first in the first section of that name.
-std::optional<KeyLine> FindKey(std::string_view text, std::string_view section,
-                               std::string_view key) {
+// Calls `visit(line, entry)` for each key line of the first section named
+// `section`, in order, until it returns false.
+template <class Visit>
+void ForEachKeyLine(std::string_view text, std::string_view section, Visit visit) {
   LineScanner scanner(text);
   Line line;
   bool inside = false;
@@ -239,17 +240,27 @@ std::optional<KeyLine> FindKey(std::string_view text, std::string_view section,
     const std::string_view content = Content(text, line);
     if (const auto name = SectionName(content)) {
       if (inside) {
-        break;
+        return;
       }
       inside = NamesEqual(*name, section);
-    } else if (inside && !content.empty()) {
-      const KeyLine entry = ParseKey(content);
-      if (NamesEqual(entry.name, key)) {
-        return entry;
-      }
+    } else if (inside && !content.empty() && !visit(line, ParseKey(content))) {
+      return;
     }
   }
-  return std::nullopt;
+}
+
+// The line of `key` that counts: the first in the first section of that name.
+std::optional<KeyLine> FindKey(std::string_view text, std::string_view section,
+                               std::string_view key) {
+  std::optional<KeyLine> found;
+  ForEachKeyLine(text, section, [&](const Line& /*line*/, const KeyLine& entry) {
+    if (NamesEqual(entry.name, key)) {
+      found = entry;
+      return false;
+    }
+    return true;
+  });
+  return found;
 }
 
 // ---------------------------------------------------------------------------
@@ -312,20 +323,12 @@ std::vector<Splice> SetKey(std::string_view text, std::string_view section, std:
 std::vector<Splice> DeleteKey(std::string_view text, std::string_view section,
                               std::string_view key) {
   std::vector<Splice> splices;
-  LineScanner scanner(text);
-  Line line;
-  bool inside = false;
-  while (scanner.Next(line)) {
-    const std::string_view content = Content(text, line);
-    if (const auto name = SectionName(content)) {
-      if (inside) {
-        break;
-      }
-      inside = NamesEqual(*name, section);
-    } else if (inside && !content.empty() && NamesEqual(ParseKey(content).name, key)) {
+  ForEachKeyLine(text, section, [&](const Line& line, const KeyLine& entry) {
+    if (NamesEqual(entry.name, key)) {
       splices.push_back({line.begin, line.next, {}});
     }
-  }
+    return true;
+  });
   return splices;
 }
 
