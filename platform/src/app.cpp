@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "model.h"
 #include "platform/dialog.h"
 #include "platform/module_path.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
+#include "platform/window.h"
 
 namespace platform {
 
@@ -38,24 +38,21 @@ std::string_view WithoutExtension(std::string_view name) {
 
 }  // namespace
 
-namespace detail {
-
-HWND SafeOwner(HWND window) {
-  if (Model::IsLive(window)) {
-    while (window->Parent() != nullptr) {
-      window = window->Parent();
+HWND AfxSafeOwner(HWND window) {
+  if (IsWindow(window) != FALSE) {
+    // A control's dialog: its parent, not its dialog's owner.
+    while ((static_cast<DWORD>(GetWindowLongPtr(window, GWL_STYLE)) & WS_CHILD) != 0) {
+      window = GetParent(window);
     }
     return window;
   }
   CWnd* main = AfxGetMainWnd();
   HWND main_window = main != nullptr ? main->m_hWnd : nullptr;
-  if (Model::IsLive(main_window)) {
-    return Model::LastActivePopup(main_window);
+  if (IsWindow(main_window) != FALSE) {
+    return GetLastActivePopup(main_window);
   }
-  return Model::ActiveWindow();
+  return GetActiveWindow();
 }
-
-}  // namespace detail
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
@@ -139,12 +136,10 @@ void CWinApp::SaveStdProfileSettings() {
 }
 
 void CWinApp::OnHelp() {
-  HWND active = detail::SafeOwner(nullptr);
+  HWND active = AfxSafeOwner(nullptr);
   DWORD context = HID_BASE_RESOURCE;
-  if (detail::Model::IsLive(active)) {
-    if (const auto* dialog = dynamic_cast<const CDialog*>(active->Object())) {
-      context += dialog->m_nIDHelp;
-    }
+  if (const auto* dialog = dynamic_cast<const CDialog*>(CWnd::FromHandlePermanent(active))) {
+    context += dialog->m_nIDHelp;
   }
   WinHelp(context, HELP_CONTEXT);
 }
@@ -227,7 +222,7 @@ int AfxMessageBox(std::string_view text, UINT type) {
         break;
     }
   }
-  return detail::RunMessageBox(detail::SafeOwner(nullptr), text, AfxGetAppName(), type);
+  return platform::MessageBox(AfxSafeOwner(nullptr), text, AfxGetAppName(), type);
 }
 
 int AfxMessageBox(UINT prompt_id, UINT type) {

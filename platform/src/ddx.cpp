@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "model.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
 #include "platform/window.h"

@@ -4,14 +4,12 @@
 
 #include <stdexcept>
 
-#include "model.h"
 #include "platform/app.h"
 #include "platform/resources.h"
 #include "platform/view.h"
+#include "platform/window.h"
 
 namespace platform {
-
-using detail::Model;
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -24,18 +22,14 @@ CDialog::CDialog(UINT template_id, CWnd* parent) : m_nIDHelp(template_id), m_pPa
 
 CDialog::~CDialog() = default;
 
-bool CDialog::CreateFromTemplate(const DialogTemplate& tmpl, HWND owner) {
-  HWND window = Model::CreateDialogWindow(tmpl, owner);
+bool CDialog::CreateFromTemplate(const DialogTemplate& tmpl, HWND owner, DialogRun run) {
+  HWND window = CreateDialogIndirectParam(tmpl, owner, &AfxWndProc, reinterpret_cast<LPARAM>(this),
+                                          run);
   if (window == nullptr) {
     return false;
   }
-  SubclassWindow(window);
-  detail::ForEachObserver([&](ViewObserver& o) { o.OnDialogCreated(window); });
-  const LRESULT set_focus = SendMessage(WM_INITDIALOG);
-  if (set_focus != 0 && Model::IsLive(window)) {
-    if (HWND first = Model::NextTabItem(window, nullptr, false)) {
-      Model::SetFocus(first, true);
-    }
+  if (IsWindow(window) != FALSE) {
+    m_hWnd = window;
   }
   return true;
 }
@@ -45,14 +39,13 @@ INT_PTR CDialog::DoModal() {
   if (tmpl == nullptr) {
     return -1;
   }
-  ModalHost* host = GetModalHost();
-  if (host == nullptr) {
+  if (GetModalHost() == nullptr) {
     throw std::logic_error("a modal dialog needs a modal host, and none is installed");
   }
   const DialogTemplate copy = *tmpl;  // the resources may change while it runs
 
   // The owner takes no input while the dialog runs.
-  HWND owner = detail::SafeOwner(m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr);
+  HWND owner = AfxSafeOwner(m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr);
   const bool enable_owner = owner != nullptr && platform::IsWindowEnabled(owner) != FALSE;
   if (enable_owner) {
     platform::EnableWindow(owner, FALSE);
@@ -60,12 +53,12 @@ INT_PTR CDialog::DoModal() {
   m_nModalResult = -1;
   continue_modal_ = true;
   try {
-    if (CreateFromTemplate(copy, owner)) {
-      if (continue_modal_ && Model::IsLive(m_hWnd)) {
+    if (CreateFromTemplate(copy, owner, DialogRun::kModal)) {
+      if (continue_modal_ && IsWindow(m_hWnd) != FALSE) {
         ShowWindow(SW_SHOW);
-        host->RunModal(*this);
+        RunModalLoop(m_hWnd);
       }
-      if (Model::IsLive(m_hWnd)) {
+      if (IsWindow(m_hWnd) != FALSE) {
         ShowWindow(SW_HIDE);
       }
     }
@@ -96,21 +89,20 @@ BOOL CDialog::Create(CWnd* parent) {
     m_pParentWnd = parent;
   }
   const DialogTemplate copy = *tmpl;
-  HWND owner = detail::SafeOwner(m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr);
-  if (!CreateFromTemplate(copy, owner)) {
+  HWND owner = AfxSafeOwner(m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr);
+  if (!CreateFromTemplate(copy, owner, DialogRun::kModeless)) {
     return FALSE;
   }
-  if (Model::IsLive(m_hWnd) && (copy.style & WS_VISIBLE) != 0) {
+  if (IsWindow(m_hWnd) != FALSE && (copy.style & WS_VISIBLE) != 0) {
     ShowWindow(SW_SHOW);
   }
-  return Model::IsLive(m_hWnd) ? TRUE : FALSE;
+  return IsWindow(m_hWnd);
 }
 
 void CDialog::EndDialog(int result) {
   m_nModalResult = result;
   continue_modal_ = false;
-  HWND window = m_hWnd;
-  detail::ForEachObserver([&](ViewObserver& o) { o.OnDialogEnded(window, result); });
+  platform::EndDialog(m_hWnd, result);
 }
 
 BOOL CDialog::OnInitDialog() {
@@ -176,12 +168,9 @@ BOOL CDialog::OnCmdMsg(WORD id, WORD code, LPARAM control) {
   if (code != CN_COMMAND || control != 0 || (id & 0x8000U) == 0 || id >= 0xF000U) {
     return FALSE;
   }
-  if (Model::IsLive(m_hWnd)) {
-    HWND owner = m_hWnd->Owner();
-    if (Model::IsLive(owner) && owner->Object() != nullptr &&
-        owner->Object()->OnCmdMsg(id, code, 0) != FALSE) {
-      return TRUE;
-    }
+  CWnd* owner = FromHandlePermanent(GetWindow(m_hWnd, GW_OWNER));
+  if (owner != nullptr && owner->OnCmdMsg(id, code, 0) != FALSE) {
+    return TRUE;
   }
   CWinApp* app = AfxGetApp();
   return app != nullptr ? app->OnCmdMsg(id, code, 0) : FALSE;

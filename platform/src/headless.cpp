@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "model.h"
 #include "platform/codepage.h"
 #include "platform/dialog.h"
 
@@ -51,16 +50,20 @@ void HeadlessHost::QueueAnswer(int button) {
 
 void HeadlessHost::QueueAnswer(Answer answer) { answers_.push_back(std::move(answer)); }
 
-void HeadlessHost::RunModal(CDialog& dialog) {
-  runs_.push_back(static_cast<int>(dialog.TemplateId()));
-  while (dialog.ContinueModal() != FALSE) {
+void HeadlessHost::RunModal(HWND window) {
+  auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(window));
+  if (dialog == nullptr) {
+    throw HeadlessHostError("a modal run of a window no dialog object is attached to");
+  }
+  runs_.push_back(static_cast<int>(dialog->TemplateId()));
+  while (IsWindow(window) != FALSE && window->InModalRun()) {
     if (steps_.empty()) {
-      throw HeadlessHostError("dialog " + std::to_string(dialog.TemplateId()) +
+      throw HeadlessHostError("dialog " + std::to_string(dialog->TemplateId()) +
                               " is still open and no user step is queued");
     }
     UserStep step = std::move(steps_.front());
     steps_.pop_front();
-    step(dialog);
+    step(*dialog);
   }
 }
 

@@ -13,11 +13,6 @@
 #include "platform/view.h"
 #include "platform/window.h"
 
-namespace platform {
-class CWnd;
-class CDialog;
-}  // namespace platform
-
 namespace platform::detail {
 
 // Calls `fn` for every installed observer (a copy of the list, so observers
@@ -28,8 +23,8 @@ struct Model {
   // Creates a dialog and its controls from `tmpl`, hidden; nullptr (nothing
   // created) when a control is of no kind the model knows.
   static HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner);
-  // Tells the observers, detaches every attached object and frees the dialog
-  // with its controls.
+  // Tells the observers, sends WM_NCDESTROY to every window and frees the
+  // dialog with its controls.
   static void DestroyDialogWindow(HWND dialog);
   static bool IsLive(const Window* window);
 
@@ -41,8 +36,13 @@ struct Model {
   static LRESULT ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-  static void Attach(HWND window, CWnd* object) { window->object_ = object; }
-  static void Detach(HWND window) { window->object_ = nullptr; }
+  // Sets a dialog's window procedure, its GWLP_USERDATA and whether it is
+  // created for a modal run, before any message reaches it.
+  static void Prepare(HWND dialog, WNDPROC proc, LPARAM param, bool modal);
+  static void EndModalRun(HWND dialog);
+  static LONG_PTR GetLongPtr(HWND window, int index);
+  static LONG_PTR SetLongPtr(HWND window, int index, LONG_PTR value);
+  static WNDPROC Proc(HWND window) { return window->proc_; }
 
   static void SetText(HWND window, std::string text);
   static void SetSelection(HWND window, TextSelection selection);
@@ -60,6 +60,9 @@ struct Model {
   static void SetIconic(HWND dialog, bool iconic);
   static void SetClientSize(HWND dialog, int width, int height);
   static void FinishPaint(HWND window, const PaintRecord& record);
+  // The device context of a painting between BeginPaint and EndPaint.
+  static HDC BeginPaint(HWND window);
+  static void EndPaint(HWND window, HDC dc);
   // Sets one field of a window and, when that changed it, tells the
   // observers through `notify`.
   template <class T>
@@ -101,27 +104,6 @@ struct Model {
   // Whether a combo box has an edit field the user can type into.
   static bool HasField(const Window* window);
 };
-
-// The message being handled by a framework object on this thread (for
-// CWnd::Default), set around each call of CWnd::WindowProc.
-struct CurrentMessage {
-  UINT message = 0;
-  WPARAM wparam = 0;
-  LPARAM lparam = 0;
-};
-const CurrentMessage& GetCurrentMessage();
-
-// Drops the stand-in objects and menus the framework keeps for `window`.
-void ForgetWindowObjects(HWND window);
-
-// Shows a message box through the host: owner disabled meanwhile, observers
-// told before and after.
-int RunMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type);
-
-// The owner of a box or dialog that names none (or names a control): the
-// given window's dialog, else the main window's last active popup, else the
-// active window.
-HWND SafeOwner(HWND window);
 
 // Code-page-932-aware byte boundary before `pos` in `text`.
 std::size_t PreviousCharStart(std::string_view text, std::size_t pos);

@@ -151,33 +151,6 @@ void ForEachObserver(const std::function<void(ViewObserver&)>& fn) {
   }
 }
 
-int RunMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) {
-  ModalHost* host = Host();
-  if (host == nullptr) {
-    throw std::logic_error("a message box needs a modal host, and none is installed");
-  }
-  const MessageBoxInfo box{Model::IsLive(owner) ? owner : nullptr, std::string(text),
-                           std::string(caption), type};
-  // The owner takes no input while the box is open; it is enabled again on
-  // every way out.
-  struct OwnerDisabled {
-    HWND owner;
-    bool disabled;
-    ~OwnerDisabled() {
-      if (disabled && Model::IsLive(owner)) {
-        Model::SetEnabled(owner, true);
-      }
-    }
-  } guard{box.owner, box.owner != nullptr && box.owner->IsEnabled()};
-  if (guard.disabled) {
-    Model::SetEnabled(box.owner, false);
-  }
-  ForEachObserver([&](ViewObserver& o) { o.OnMessageBoxOpened(box); });
-  const int result = host->ShowMessageBox(box.owner, box.text, box.caption, box.type);
-  ForEachObserver([&](ViewObserver& o) { o.OnMessageBoxClosed(box, result); });
-  return result;
-}
-
 }  // namespace detail
 
 void AddViewObserver(ViewObserver* observer) {
@@ -199,6 +172,33 @@ ModalHost* SetModalHost(ModalHost* host) {
 }
 
 ModalHost* GetModalHost() { return Host(); }
+
+int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) {
+  ModalHost* host = Host();
+  if (host == nullptr) {
+    throw std::logic_error("a message box needs a modal host, and none is installed");
+  }
+  const MessageBoxInfo box{Model::IsLive(owner) ? owner : nullptr, std::string(text),
+                           std::string(caption), type};
+  // The owner takes no input while the box is open; it is enabled again on
+  // every way out.
+  struct OwnerDisabled {
+    HWND owner;
+    bool disabled;
+    ~OwnerDisabled() {
+      if (disabled && Model::IsLive(owner)) {
+        Model::SetEnabled(owner, true);
+      }
+    }
+  } guard{box.owner, box.owner != nullptr && box.owner->IsEnabled()};
+  if (guard.disabled) {
+    Model::SetEnabled(box.owner, false);
+  }
+  detail::ForEachObserver([&](ViewObserver& o) { o.OnMessageBoxOpened(box); });
+  const int result = host->ShowMessageBox(box.owner, box.text, box.caption, box.type);
+  detail::ForEachObserver([&](ViewObserver& o) { o.OnMessageBoxClosed(box, result); });
+  return result;
+}
 
 // ---- User actions ----------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -14,7 +15,6 @@
 #include "model.h"
 #include "platform/codepage.h"
 #include "platform/view.h"
-#include "platform/wnd.h"
 
 namespace platform {
 
@@ -478,19 +478,22 @@ void Model::DestroyDialogWindow(HWND dialog) {
   if (!IsLive(dialog)) {
     return;
   }
-  for (HWND child : dialog->children_) {
-    if (child->object_ != nullptr) {
-      child->object_->m_hWnd = nullptr;
-      child->object_ = nullptr;
+  // The last message each window gets: its procedure lets go of it.
+  const std::vector<HWND> children = dialog->children_;
+  for (HWND child : children) {
+    if (IsLive(child)) {
+      SendMessage(child, WM_NCDESTROY);
     }
-    ForgetWindowObjects(child);
+  }
+  if (IsLive(dialog)) {
+    SendMessage(dialog, WM_NCDESTROY);
+  }
+  if (!IsLive(dialog)) {
+    return;
+  }
+  for (HWND child : dialog->children_) {
     Live().erase(child);
   }
-  if (dialog->object_ != nullptr) {
-    dialog->object_->m_hWnd = nullptr;
-    dialog->object_ = nullptr;
-  }
-  ForgetWindowObjects(dialog);
   Live().erase(dialog);
   auto& activation = Activation();
   activation.erase(std::remove(activation.begin(), activation.end(), dialog), activation.end());
@@ -647,6 +650,57 @@ void Model::FinishPaint(HWND window, const PaintRecord& record) {
   ForEachObserver([&](ViewObserver& o) { o.OnPainted(window, window->last_paint_); });
 }
 
+HDC Model::BeginPaint(HWND window) {
+  window->paint_dc_ = std::make_unique<DeviceContext>(window);
+  return window->paint_dc_.get();
+}
+
+void Model::EndPaint(HWND window, HDC dc) {
+  if (window->paint_dc_.get() != dc) {
+    return;
+  }
+  const std::unique_ptr<DeviceContext> done = std::move(window->paint_dc_);
+  FinishPaint(window, done->Record());
+}
+
+void Model::Prepare(HWND dialog, WNDPROC proc, LPARAM param, bool modal) {
+  dialog->proc_ = proc;
+  dialog->user_data_ = param;
+  dialog->modal_run_ = modal;
+}
+
+void Model::EndModalRun(HWND dialog) { dialog->modal_run_ = false; }
+
+LONG_PTR Model::GetLongPtr(HWND window, int index) {
+  switch (index) {
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(window->proc_);
+    case GWLP_USERDATA:
+      return window->user_data_;
+    case GWL_STYLE:
+      return static_cast<LONG_PTR>(window->Style());
+    default:
+      return 0;
+  }
+}
+
+LONG_PTR Model::SetLongPtr(HWND window, int index, LONG_PTR value) {
+  LONG_PTR previous = 0;
+  switch (index) {
+    case GWLP_WNDPROC:
+      previous = reinterpret_cast<LONG_PTR>(window->proc_);
+      window->proc_ = reinterpret_cast<WNDPROC>(value);
+      break;
+    case GWLP_USERDATA:
+      previous = window->user_data_;
+      window->user_data_ = value;
+      break;
+    default:
+      break;
+  }
+  return previous;
+}
+
 void Model::AppendMenuItem(HWND window, MenuItem item) {
   window->system_menu_.push_back(std::move(item));
   ForEachObserver([&](ViewObserver& o) { o.OnSystemMenuChanged(window); });
@@ -797,10 +851,163 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (!detail::Model::IsLive(window)) {
     return 0;
   }
-  if (CWnd* object = window->Object()) {
-    return object->WindowProc(message, wparam, lparam);
+  if (WNDPROC proc = detail::Model::Proc(window)) {
+    return proc(window, message, wparam, lparam);
   }
   return detail::Model::ClassProc(window, message, wparam, lparam);
+}
+
+LONG_PTR GetWindowLongPtr(HWND window, int index) {
+  if (!detail::Model::IsLive(window)) {
+    return 0;
+  }
+  return detail::Model::GetLongPtr(window, index);
+}
+
+LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
+  if (!detail::Model::IsLive(window)) {
+    return 0;
+  }
+  return detail::Model::SetLongPtr(window, index, value);
+}
+
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return detail::Model::ClassProc(window, message, wparam, lparam);
+}
+
+HWND GetWindow(HWND window, UINT command) {
+  if (!detail::Model::IsLive(window)) {
+    return nullptr;
+  }
+  switch (command) {
+    case GW_CHILD:
+      return window->Children().empty() ? nullptr : window->Children().front();
+    case GW_HWNDNEXT: {
+      HWND parent = window->Parent();
+      if (parent == nullptr) {
+        return nullptr;
+      }
+      const std::vector<HWND>& siblings = parent->Children();
+      const auto it = std::find(siblings.begin(), siblings.end(), window);
+      return it == siblings.end() || it + 1 == siblings.end() ? nullptr : *(it + 1);
+    }
+    case GW_OWNER:
+      return window->Owner();
+    default:
+      return nullptr;
+  }
+}
+
+HWND GetLastActivePopup(HWND owner) {
+  if (!detail::Model::IsLive(owner)) {
+    return nullptr;
+  }
+  return detail::Model::LastActivePopup(owner);
+}
+
+HWND CreateDialogIndirectParam(const DialogTemplate& tmpl, HWND owner, WNDPROC proc, LPARAM param,
+                               DialogRun run) {
+  using detail::Model;
+  HWND dialog = Model::CreateDialogWindow(tmpl, detail::Model::IsLive(owner) ? owner : nullptr);
+  if (dialog == nullptr) {
+    return nullptr;
+  }
+  Model::Prepare(dialog, proc, param, run == DialogRun::kModal);
+  detail::ForEachObserver([&](ViewObserver& o) { o.OnDialogCreated(dialog); });
+  const LRESULT set_focus = SendMessage(dialog, WM_INITDIALOG, 0, param);
+  if (set_focus != 0 && Model::IsLive(dialog)) {
+    if (HWND first = Model::NextTabItem(dialog, nullptr, false)) {
+      Model::SetFocus(first, true);
+    }
+  }
+  return dialog;
+}
+
+BOOL DestroyWindow(HWND dialog) {
+  if (!detail::Model::IsLive(dialog) || dialog->Kind() != WindowKind::kDialog) {
+    return FALSE;
+  }
+  detail::Model::DestroyDialogWindow(dialog);
+  return TRUE;
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+  if (!detail::Model::IsLive(dialog) || dialog->Kind() != WindowKind::kDialog) {
+    return FALSE;
+  }
+  detail::Model::EndModalRun(dialog);
+  detail::ForEachObserver([&](ViewObserver& o) { o.OnDialogEnded(dialog, result); });
+  return TRUE;
+}
+
+void RunModalLoop(HWND dialog) {
+  ModalHost* host = GetModalHost();
+  if (host == nullptr) {
+    throw std::logic_error("a modal dialog needs a modal host, and none is installed");
+  }
+  host->RunModal(dialog);
+}
+
+HMENU GetSystemMenu(HWND window, BOOL revert) {
+  if (!detail::Model::IsLive(window) || !window->HasSystemMenu()) {
+    return nullptr;
+  }
+  if (revert != FALSE) {
+    detail::Model::RevertSystemMenu(window);
+    return nullptr;
+  }
+  // A system menu belongs to its window: its handle is the window's.
+  return reinterpret_cast<HMENU>(window);
+}
+
+namespace {
+
+HWND MenuWindow(HMENU menu) {
+  HWND window = reinterpret_cast<HWND>(menu);
+  return detail::Model::IsLive(window) ? window : nullptr;
+}
+
+}  // namespace
+
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, std::string_view text) {
+  HWND window = MenuWindow(menu);
+  if (window == nullptr) {
+    return FALSE;
+  }
+  const bool separator = (flags & MF_SEPARATOR) != 0;
+  detail::Model::AppendMenuItem(window, {flags, separator ? 0U : static_cast<UINT>(id),
+                                         separator ? std::string() : std::string(text)});
+  return TRUE;
+}
+
+int GetMenuItemCount(HMENU menu) {
+  HWND window = MenuWindow(menu);
+  return window != nullptr ? static_cast<int>(window->SystemMenu().size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU menu, int position) {
+  HWND window = MenuWindow(menu);
+  if (window == nullptr || position < 0 ||
+      position >= static_cast<int>(window->SystemMenu().size())) {
+    return static_cast<UINT>(-1);
+  }
+  return window->SystemMenu()[static_cast<std::size_t>(position)].id;
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+  HDC dc = detail::Model::IsLive(window) ? detail::Model::BeginPaint(window) : nullptr;
+  if (paint != nullptr) {
+    paint->hdc = dc;
+  }
+  return dc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+  if (!detail::Model::IsLive(window) || paint == nullptr || paint->hdc == nullptr) {
+    return FALSE;
+  }
+  detail::Model::EndPaint(window, paint->hdc);
+  return TRUE;
 }
 
 BOOL IsWindow(HWND window) { return detail::Model::IsLive(window) ? TRUE : FALSE; }

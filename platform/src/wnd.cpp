@@ -3,16 +3,14 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
-#include "model.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
 
 namespace platform {
 
 namespace {
-
-using detail::Model;
 
 // Objects that stand for windows no framework object is attached to, and the
 // menu wrappers GetSystemMenu gives out; each lives as long as its window.
@@ -26,25 +24,21 @@ std::unordered_map<HWND, std::unique_ptr<CMenu>>& Menus() {
   return menus;
 }
 
-thread_local detail::CurrentMessage t_current_message;
+// The message being handled by a framework object on this thread, for
+// CWnd::Default.
+struct CurrentMessage {
+  UINT message = 0;
+  WPARAM wparam = 0;
+  LPARAM lparam = 0;
+};
+thread_local CurrentMessage t_current_message;
 
-// Destroys a dialog window: the application forgets it as its main window,
-// then the model frees it with its controls.
-void DestroyDialogNow(HWND dialog) {
-  CWinApp* app = AfxGetApp();
-  if (app != nullptr && app->m_pMainWnd != nullptr &&
-      (app->m_pMainWnd == dialog->Object() || app->m_pMainWnd->m_hWnd == dialog)) {
-    app->m_pMainWnd = nullptr;
-  }
-  Model::DestroyDialogWindow(dialog);
+bool IsDialogWindow(HWND window) {
+  return IsWindow(window) != FALSE &&
+         (static_cast<DWORD>(GetWindowLongPtr(window, GWL_STYLE)) & WS_CHILD) == 0;
 }
 
-}  // namespace
-
-namespace detail {
-
-const CurrentMessage& GetCurrentMessage() { return t_current_message; }
-
+// Drops the stand-in object and the menu wrapper kept for `window`.
 void ForgetWindowObjects(HWND window) {
   auto& stand_ins = StandIns();
   if (const auto it = stand_ins.find(window); it != stand_ins.end()) {
@@ -54,27 +48,74 @@ void ForgetWindowObjects(HWND window) {
   Menus().erase(window);
 }
 
-}  // namespace detail
+// Destroys a dialog window: the application forgets it as its main window,
+// the window model frees it with its controls, and the objects that stood
+// for them go.
+void DestroyDialogNow(HWND dialog) {
+  CWinApp* app = AfxGetApp();
+  if (app != nullptr && app->m_pMainWnd != nullptr &&
+      (app->m_pMainWnd == CWnd::FromHandlePermanent(dialog) || app->m_pMainWnd->m_hWnd == dialog)) {
+    app->m_pMainWnd = nullptr;
+  }
+  std::vector<HWND> windows;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    windows.push_back(child);
+  }
+  windows.push_back(dialog);
+  platform::DestroyWindow(dialog);
+  for (HWND window : windows) {
+    ForgetWindowObjects(window);
+  }
+}
+
+}  // namespace
+
+LRESULT AfxWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  CWnd* object = CWnd::FromHandlePermanent(window);
+  if (object == nullptr) {
+    return platform::DefWindowProc(window, message, wparam, lparam);
+  }
+  if (object->m_hWnd == nullptr) {
+    object->m_hWnd = window;  // the first message of a dialog created for it
+  }
+  if (message == WM_NCDESTROY) {
+    // The window goes: the object lets go of it.
+    SetWindowLongPtr(window, GWLP_WNDPROC, 0);
+    SetWindowLongPtr(window, GWLP_USERDATA, 0);
+    object->m_hWnd = nullptr;
+    return 0;
+  }
+  return object->WindowProc(message, wparam, lparam);
+}
 
 // ---- CWnd ------------------------------------------------------------------
 
 CWnd::~CWnd() {
-  if (!Model::IsLive(m_hWnd) || m_hWnd->Object() != this) {
+  if (FromHandlePermanent(m_hWnd) != this) {
     return;
   }
-  if (m_hWnd->Kind() == WindowKind::kDialog) {
+  if (IsDialogWindow(m_hWnd)) {
     DestroyDialogNow(m_hWnd);
   } else {
-    Model::Detach(m_hWnd);
+    UnsubclassWindow();
   }
   m_hWnd = nullptr;
 }
 
-CWnd* CWnd::FromHandle(HWND window) {
-  if (!Model::IsLive(window)) {
+CWnd* CWnd::FromHandlePermanent(HWND window) {
+  if (IsWindow(window) == FALSE ||
+      GetWindowLongPtr(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&AfxWndProc)) {
     return nullptr;
   }
-  if (CWnd* object = window->Object()) {
+  return reinterpret_cast<CWnd*>(GetWindowLongPtr(window, GWLP_USERDATA));
+}
+
+CWnd* CWnd::FromHandle(HWND window) {
+  if (IsWindow(window) == FALSE) {
+    return nullptr;
+  }
+  if (CWnd* object = FromHandlePermanent(window)) {
     return object;
   }
   std::unique_ptr<CWnd>& stand_in = StandIns()[window];
@@ -86,18 +127,20 @@ CWnd* CWnd::FromHandle(HWND window) {
 }
 
 BOOL CWnd::SubclassWindow(HWND window) {
-  if (!Model::IsLive(window) || m_hWnd != nullptr || window->Object() != nullptr) {
+  if (IsWindow(window) == FALSE || m_hWnd != nullptr || FromHandlePermanent(window) != nullptr) {
     return FALSE;
   }
-  Model::Attach(window, this);
+  SetWindowLongPtr(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc));
   m_hWnd = window;
   return TRUE;
 }
 
 HWND CWnd::UnsubclassWindow() {
   HWND window = m_hWnd;
-  if (Model::IsLive(window) && window->Object() == this) {
-    Model::Detach(window);
+  if (FromHandlePermanent(window) == this) {
+    SetWindowLongPtr(window, GWLP_WNDPROC, 0);
+    SetWindowLongPtr(window, GWLP_USERDATA, 0);
   }
   m_hWnd = nullptr;
   return window;
@@ -111,7 +154,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
   // The message being handled, for Default(); the one before is put back on
   // every way out.
   struct Current {
-    detail::CurrentMessage saved = t_current_message;
+    CurrentMessage saved = t_current_message;
     ~Current() { t_current_message = saved; }
   } current;
   t_current_message = {message, wparam, lparam};
@@ -153,11 +196,11 @@ BOOL CWnd::OnCommand(WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
-  return Model::ClassProc(m_hWnd, message, wparam, lparam);
+  return platform::DefWindowProc(m_hWnd, message, wparam, lparam);
 }
 
 LRESULT CWnd::Default() {
-  const detail::CurrentMessage& current = t_current_message;
+  const CurrentMessage& current = t_current_message;
   return DefWindowProc(current.message, current.wparam, current.lparam);
 }
 
@@ -194,16 +237,13 @@ BOOL CWnd::IsIconic() const { return platform::IsIconic(m_hWnd); }
 void CWnd::GetClientRect(RECT* rect) const { platform::GetClientRect(m_hWnd, rect); }
 
 CMenu* CWnd::GetSystemMenu(BOOL revert) const {
-  if (!Model::IsLive(m_hWnd) || !m_hWnd->HasSystemMenu()) {
-    return nullptr;
-  }
-  if (revert != FALSE) {
-    Model::RevertSystemMenu(m_hWnd);
+  HMENU handle = platform::GetSystemMenu(m_hWnd, revert);
+  if (handle == nullptr) {
     return nullptr;
   }
   std::unique_ptr<CMenu>& menu = Menus()[m_hWnd];
   if (!menu) {
-    menu = std::make_unique<CMenu>(m_hWnd);
+    menu = std::make_unique<CMenu>(handle);
   }
   return menu.get();
 }
@@ -218,15 +258,15 @@ HICON CWnd::GetIcon(BOOL big) const {
 }
 
 int CWnd::MessageBox(std::string_view text, const char* caption, UINT type) {
-  return detail::RunMessageBox(detail::SafeOwner(m_hWnd), text,
-                               caption != nullptr ? caption : AfxGetAppName(), type);
+  return platform::MessageBox(AfxSafeOwner(m_hWnd), text,
+                             caption != nullptr ? caption : AfxGetAppName(), type);
 }
 
 void CWnd::DoDataExchange(CDataExchange* /*dx*/) {}
 
 BOOL CWnd::DestroyWindow() {
   HWND window = m_hWnd;
-  if (!Model::IsLive(window) || window->Kind() != WindowKind::kDialog) {
+  if (!IsDialogWindow(window)) {
     return FALSE;
   }
   DestroyDialogNow(window);
@@ -242,39 +282,22 @@ HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
 // ---- CMenu -----------------------------------------------------------------
 
 BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, std::string_view text) {
-  if (!Model::IsLive(window_)) {
-    return FALSE;
-  }
-  const bool separator = (flags & MF_SEPARATOR) != 0;
-  Model::AppendMenuItem(window_, {flags, separator ? 0U : static_cast<UINT>(id),
-                                  separator ? std::string() : std::string(text)});
-  return TRUE;
+  return platform::AppendMenu(m_hMenu, flags, id, text);
 }
 
-int CMenu::GetMenuItemCount() const {
-  return Model::IsLive(window_) ? static_cast<int>(window_->SystemMenu().size()) : -1;
-}
+int CMenu::GetMenuItemCount() const { return platform::GetMenuItemCount(m_hMenu); }
 
 UINT CMenu::GetMenuItemID(int position) const {
-  if (!Model::IsLive(window_) || position < 0 ||
-      position >= static_cast<int>(window_->SystemMenu().size())) {
-    return static_cast<UINT>(-1);
-  }
-  return window_->SystemMenu()[static_cast<std::size_t>(position)].id;
+  return platform::GetMenuItemID(m_hMenu, position);
 }
 
 // ---- CPaintDC --------------------------------------------------------------
 
-CPaintDC::CPaintDC(CWnd* window)
-    : window_(window != nullptr ? window->m_hWnd : nullptr), dc_(window_) {
-  m_hDC = &dc_;
+CPaintDC::CPaintDC(CWnd* window) : window_(window != nullptr ? window->m_hWnd : nullptr) {
+  m_hDC = BeginPaint(window_, &m_ps);
 }
 
-CPaintDC::~CPaintDC() {
-  if (Model::IsLive(window_)) {
-    Model::FinishPaint(window_, dc_.Record());
-  }
-}
+CPaintDC::~CPaintDC() { EndPaint(window_, &m_ps); }
 
 // ---- CComboBox -------------------------------------------------------------
 

@@ -251,7 +251,7 @@ TEST_F(DialogTest, ControlBindingAttachesOnTheFirstExchangeOnly) {
   Open(dlg);
   HWND combo = GetDlgItem(dlg.m_hWnd, IDC_LIST);
   EXPECT_EQ(dlg.m_cbList.m_hWnd, combo);
-  EXPECT_EQ(combo->Object(), &dlg.m_cbList);
+  EXPECT_EQ(CWnd::FromHandlePermanent(combo), &dlg.m_cbList);
   EXPECT_EQ(dlg.m_cbList.GetCount(), 3);  // the list items came before the exchange
   ASSERT_TRUE(dlg.UpdateData(true));
   ASSERT_TRUE(dlg.UpdateData(false));

@@ -113,7 +113,7 @@ class CDialog : public CWnd {
 
  private:
   // Creates the windows and runs WM_INITDIALOG; FALSE when creation failed.
-  bool CreateFromTemplate(const DialogTemplate& tmpl, HWND owner);
+  bool CreateFromTemplate(const DialogTemplate& tmpl, HWND owner, DialogRun run);
   bool continue_modal_ = false;
 };
 

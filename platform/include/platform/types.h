@@ -11,6 +11,7 @@ namespace platform {
 class Window;
 struct Icon;
 class DeviceContext;
+struct Menu;
 
 // ---- Integer types -------------------------------------------------------
 
@@ -24,6 +25,7 @@ using INT_PTR = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
+using LONG_PTR = std::intptr_t;
 using LRESULT = std::intptr_t;
 using LPCSTR = const char*;
 using LPSTR = char*;
@@ -40,6 +42,17 @@ using HICON = const Icon*;
 using HCURSOR = HICON;
 // A device context: what painting draws into (see DeviceContext).
 using HDC = DeviceContext*;
+// A window's system menu (see GetSystemMenu).
+using HMENU = Menu*;
+
+// GetWindowLongPtr / SetWindowLongPtr indexes.
+inline constexpr int GWLP_WNDPROC = -4;
+inline constexpr int GWL_STYLE = -16;
+inline constexpr int GWLP_USERDATA = -21;
+// GetWindow commands.
+inline constexpr UINT GW_HWNDNEXT = 2;
+inline constexpr UINT GW_OWNER = 4;
+inline constexpr UINT GW_CHILD = 5;
 
 constexpr WORD LOWORD(UINT_PTR v) { return static_cast<WORD>(v & 0xFFFFU); }
 constexpr WORD HIWORD(UINT_PTR v) { return static_cast<WORD>((v >> 16U) & 0xFFFFU); }

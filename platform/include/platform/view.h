@@ -24,8 +24,6 @@
 
 namespace platform {
 
-class CDialog;
-
 // A message box as the framework asks for it.
 struct MessageBoxInfo {
   HWND owner = nullptr;  // disabled while the box is open; nullptr when none
@@ -102,10 +100,10 @@ class ModalHost {
  public:
   virtual ~ModalHost() = default;
   // Runs the modal loop of `dialog`, which has been created, initialised and
-  // shown: turns the user's input into user actions (below) until
-  // dialog.ContinueModal() is FALSE (OnDialogEnded tells when), then returns.
-  // Runs nest: a handler may open a message box or another dialog.
-  virtual void RunModal(CDialog& dialog) = 0;
+  // shown: turns the user's input into user actions (below) until its modal
+  // run is over (dialog->InModalRun() is false; OnDialogEnded tells when), then
+  // returns. Runs nest: a handler may open a message box or another dialog.
+  virtual void RunModal(HWND dialog) = 0;
   // Shows a message box and returns the button pressed: IDOK, IDCANCEL,
   // IDYES, IDNO, IDABORT, IDRETRY or IDIGNORE, one that `type` offers
   // (MB_OK... | MB_ICON... | MB_DEFBUTTON...). The framework has disabled

@@ -18,7 +18,6 @@
 
 namespace platform {
 
-class CWnd;
 namespace detail {
 struct Model;
 }
@@ -33,6 +32,11 @@ enum class WindowKind {
   kStaticText,
   kStaticIcon,
 };
+
+// A window procedure: what SendMessage calls for a window that has one
+// (SetWindowLongPtr with GWLP_WNDPROC); it passes on what it does not handle
+// to DefWindowProc.
+using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // One entry of a window's system menu.
 struct MenuItem {
@@ -150,9 +154,9 @@ class Window {
   [[nodiscard]] RECT ClientRect() const;
   // What the last painting of the window drew.
   [[nodiscard]] const PaintRecord& LastPaint() const { return last_paint_; }
-  // The framework object attached to this window (the CDialog, or a control
-  // member bound by DDX_Control); nullptr when none.
-  [[nodiscard]] CWnd* Object() const { return object_; }
+  // Whether a dialog was created for a modal run that EndDialog has not
+  // ended yet.
+  [[nodiscard]] bool InModalRun() const { return modal_run_; }
 
  private:
   friend struct detail::Model;
@@ -185,7 +189,10 @@ class Window {
   int client_cx_ = -1;  // reported by a view; -1 until then
   int client_cy_ = -1;
   PaintRecord last_paint_;
-  CWnd* object_ = nullptr;
+  std::unique_ptr<DeviceContext> paint_dc_;  // between BeginPaint and EndPaint
+  WNDPROC proc_ = nullptr;
+  LONG_PTR user_data_ = 0;
+  bool modal_run_ = false;
 };
 
 // ---- Win32-shaped functions ------------------------------------------------
@@ -227,6 +234,74 @@ HWND GetFocus();
 HWND GetActiveWindow();
 BOOL IsIconic(HWND window);
 BOOL GetClientRect(HWND window, RECT* rect);
+// The window procedure (GWLP_WNDPROC), the value kept for the program
+// (GWLP_USERDATA), the style (GWL_STYLE). 0 for anything else.
+LONG_PTR GetWindowLongPtr(HWND window, int index);
+// Sets GWLP_WNDPROC or GWLP_USERDATA; returns the value before (0 for any
+// other index, which changes nothing).
+LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value);
+// The window's own class behaviour: what a window procedure passes on.
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// GW_CHILD: a dialog's first control; GW_HWNDNEXT: the control after this one
+// in template order; GW_OWNER: a dialog's owner. nullptr when there is none.
+HWND GetWindow(HWND window, UINT command);
+// The most recently shown visible dialog that is `owner` or is owned by it
+// (directly or not); `owner` itself when none.
+HWND GetLastActivePopup(HWND owner);
+
+// How a dialog is created: on its own, or for a modal run (InModalRun() is
+// true from creation until EndDialog).
+enum class DialogRun { kModeless, kModal };
+// Creates a dialog and its controls from `tmpl`, hidden, owned by `owner`.
+// `proc` (nullptr: none) becomes the dialog's window procedure and `param` its
+// GWLP_USERDATA before any message is sent; the observers are told
+// (OnDialogCreated); then WM_INITDIALOG is sent with `param` as lparam and,
+// when it returns nonzero and the dialog still exists, the first enabled,
+// visible control with WS_TABSTOP gets the focus with its text selected.
+// nullptr (nothing created) when a control is of no kind the model knows.
+HWND CreateDialogIndirectParam(const DialogTemplate& tmpl, HWND owner, WNDPROC proc, LPARAM param,
+                               DialogRun run = DialogRun::kModeless);
+// Destroys a dialog with its controls: the observers are told while the
+// handles are still valid, then every window gets WM_NCDESTROY (controls in
+// template order, the dialog last) and is freed. FALSE for a control or a
+// window that does not exist.
+BOOL DestroyWindow(HWND dialog);
+// Ends the modal run of `dialog` (InModalRun() becomes false) and tells the
+// observers (OnDialogEnded). FALSE when the window does not exist.
+BOOL EndDialog(HWND dialog, INT_PTR result);
+// Runs the modal loop of `dialog` in the installed host (view.h) until
+// EndDialog ends its run. Throws std::logic_error when no host is installed.
+void RunModalLoop(HWND dialog);
+
+// A dialog's system menu: with `revert` FALSE the menu to change (nullptr when
+// the window has no WS_SYSMENU); with `revert` TRUE the menu goes back to the
+// standard entries and the result is nullptr. The handle is valid as long as
+// the window.
+HMENU GetSystemMenu(HWND window, BOOL revert);
+// Appends an entry: MF_SEPARATOR, or MF_STRING with a command `id` and a text
+// (code page 932). FALSE when the menu's window is gone.
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, std::string_view text);
+// The number of entries; -1 when the menu's window is gone.
+int GetMenuItemCount(HMENU menu);
+// The command of entry `position` (0 for a separator); (UINT)-1 when there
+// is no such entry.
+UINT GetMenuItemID(HMENU menu, int position);
+
+// What one painting holds between BeginPaint and EndPaint.
+struct PAINTSTRUCT {
+  HDC hdc = nullptr;
+};
+// Starts painting `window`: what is drawn into the device context becomes the
+// window's LastPaint() at EndPaint, and is handed to the observers.
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+
+// A message box owned by `owner` (nullptr: none), which takes no input while
+// the box is open; shown by the installed host (view.h), with the observers
+// told before and after. Returns the button pressed. Throws std::logic_error
+// when no host is installed.
+int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type);
+
 // SM_CXICON and SM_CYICON: 32. Anything else: 0.
 int GetSystemMetrics(int index);
 // Records an icon drawn into a device context.

@@ -25,6 +25,9 @@ class CWnd : public CCmdTarget {
   HWND m_hWnd = nullptr;
   [[nodiscard]] HWND GetSafeHwnd() const { return m_hWnd; }
 
+  // The object attached to `window` (SubclassWindow, or a dialog created for
+  // it); nullptr when none.
+  static CWnd* FromHandlePermanent(HWND window);
   // The object attached to `window`, or else a stand-in object that lives as
   // long as the window (so the result may be used until the window goes).
   // nullptr for a null or destroyed window.
@@ -105,18 +108,26 @@ class CWnd : public CCmdTarget {
   HCURSOR OnQueryDragIcon();
 };
 
+// The window procedure of every window a framework object is attached to:
+// hands each message to the object's WindowProc, and lets go of the window
+// at WM_NCDESTROY.
+LRESULT AfxWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// The owner of a box or dialog that names none (or names a control): the
+// given window's dialog, else the main window's last active popup, else the
+// active window.
+HWND AfxSafeOwner(HWND window);
+
 // A window's menu (the system menu), as GetSystemMenu gives it.
 class CMenu {
  public:
-  explicit CMenu(HWND window) : window_(window) {}
+  explicit CMenu(HMENU menu) : m_hMenu(menu) {}
+  HMENU m_hMenu;
   // Appends an entry: MF_SEPARATOR, or MF_STRING with a command `id` and a
   // text (code page 932). FALSE when the window is gone.
   BOOL AppendMenu(UINT flags, UINT_PTR id = 0, std::string_view text = {});
   [[nodiscard]] int GetMenuItemCount() const;
   [[nodiscard]] UINT GetMenuItemID(int position) const;
-
- private:
-  HWND window_;
 };
 
 // A device context wrapper: drawing calls are recorded.
@@ -136,9 +147,10 @@ class CPaintDC : public CDC {
   CPaintDC& operator=(const CPaintDC&) = delete;
   ~CPaintDC();
 
+  PAINTSTRUCT m_ps;
+
  private:
   HWND window_;
-  DeviceContext dc_;
 };
 
 // A drop-down combo box.

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "dialog_view.h"
-#include "platform/dialog.h"
 #include "platform/qt/qt_text.h"
 #include "view_core.h"
 #include "widgets.h"
@@ -23,13 +22,6 @@ namespace platform::qt {
 namespace detail {
 
 namespace {
-
-// Whether `dialog` is being created for a modal run (DoModal sets its run
-// going before the windows are made).
-bool RunsModally(HWND dialog) {
-  const auto* object = dynamic_cast<const CDialog*>(dialog->Object());
-  return object != nullptr && object->ContinueModal() != FALSE;
-}
 
 struct BoxButton {
   int id;
@@ -139,7 +131,7 @@ void ViewCore::KeepException(std::exception_ptr error) {
 // ---- Observer ------------------------------------------------------------------
 
 void ViewCore::OnDialogCreated(HWND dialog) {
-  dialogs_[dialog] = std::make_unique<DialogView>(*this, dialog, RunsModally(dialog));
+  dialogs_[dialog] = std::make_unique<DialogView>(*this, dialog, dialog->InModalRun());
 }
 
 void ViewCore::OnDialogDestroyed(HWND dialog) {
@@ -250,8 +242,7 @@ void ViewCore::OnIconicChanged(HWND dialog) {
 
 // ---- Modal host ----------------------------------------------------------------
 
-void ViewCore::RunModal(CDialog& dialog) {
-  HWND window = dialog.GetSafeHwnd();
+void ViewCore::RunModal(HWND window) {
   DialogView* view = Find(window);
   if (view == nullptr || view->Window() == nullptr) {
     throw std::logic_error("the Qt view has no window for this dialog");
@@ -265,7 +256,7 @@ void ViewCore::RunModal(CDialog& dialog) {
       view->SyncVisible(window);
     }
   }
-  while (dialog.ContinueModal() != FALSE) {
+  while (IsWindow(window) != FALSE && window->InModalRun()) {
     QEventLoop events;
     Loop loop{&events, window, false};
     loops_.push_back(&loop);

@@ -64,7 +64,7 @@ class ViewCore final : public ViewObserver, public ModalHost {
   void OnIconicChanged(HWND dialog) override;
 
   // ---- ModalHost ----
-  void RunModal(CDialog& dialog) override;
+  void RunModal(HWND dialog) override;
   int ShowMessageBox(HWND owner, std::string_view text, std::string_view caption,
                      UINT type) override;
 
