@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/resources.h"
 #include "platform/types.h"
@@ -28,13 +29,6 @@ struct Model {
   static void DestroyDialogWindow(HWND dialog);
   static bool IsLive(const Window* window);
 
-  // The window's class behaviour (what DefWindowProc gives), and each
-  // class's part of it.
-  static LRESULT ClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  static LRESULT EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  static LRESULT ComboProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  static LRESULT ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  static LRESULT DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
   // Sets a dialog's window procedure, its GWLP_USERDATA and whether it is
   // created for a modal run, before any message reaches it.
@@ -103,6 +97,18 @@ struct Model {
 
   // Whether a combo box has an edit field the user can type into.
   static bool HasField(const Window* window);
+  // ASCII letters in lower case; every other byte as it is.
+  static char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  // An edit, or a combo box with a field.
+  static bool IsTextWindow(const Window* window);
+  // CB_FINDSTRING / CB_FINDSTRINGEXACT over `items`: the first item after
+  // `start` (-1: from the first) that begins with `text` (or, with `exact`,
+  // is `text`), ASCII letters matching without regard to case, wrapping once
+  // round the list; CB_ERR when none.
+  static int FindItem(const std::vector<std::string>& items, int start, std::string_view text,
+                      bool exact);
 };
 
 // Code-page-932-aware byte boundary before `pos` in `text`.

@@ -43,10 +43,6 @@ bool IsEditableText(const Window* window) {
   return Model::HasField(window);
 }
 
-bool IsTextWindow(const Window* window) {
-  return window->Kind() == WindowKind::kEdit || Model::HasField(window);
-}
-
 // The control takes the focus unless it has it; false when it cannot.
 bool Focus(HWND control) {
   return control->Parent()->Focus() == control || Model::SetFocus(control, false);
@@ -234,7 +230,7 @@ bool UserReplaceText(HWND control, std::string_view text) {
 }
 
 bool UserSetSelection(HWND control, int start, int end) {
-  if (!IsControl(control) || !control->AcceptsInput() || !IsTextWindow(control) ||
+  if (!IsControl(control) || !control->AcceptsInput() || !Model::IsTextWindow(control) ||
       !Focus(control)) {
     return false;
   }
@@ -266,7 +262,7 @@ bool UserClick(HWND control) {
   if (!IsControl(control) || !control->AcceptsInput()) {
     return false;
   }
-  if (IsTextWindow(control)) {
+  if (Model::IsTextWindow(control)) {
     return UserFocus(control);
   }
   if (!IsButton(control) || !Focus(control)) {
@@ -278,10 +274,10 @@ bool UserClick(HWND control) {
 
 bool UserFocus(HWND control, int caret) {
   if (!IsControl(control) || !control->AcceptsInput() ||
-      (!IsTextWindow(control) && !IsButton(control)) || !Focus(control)) {
+      (!Model::IsTextWindow(control) && !IsButton(control)) || !Focus(control)) {
     return false;
   }
-  if (IsTextWindow(control)) {
+  if (Model::IsTextWindow(control)) {
     const int length = static_cast<int>(control->Text().size());
     const int at = caret < 0 ? length : std::min(caret, length);
     Model::SetSelection(control, {at, at});
@@ -311,7 +307,7 @@ bool UserPressKey(HWND dialog, UINT key, unsigned modifiers) {
       return taken == 1;
     }
   }
-  if (focus != nullptr && IsTextWindow(focus) && !control_key && !alt) {
+  if (focus != nullptr && Model::IsTextWindow(focus) && !control_key && !alt) {
     if (key == VK_BACK || key == VK_DELETE) {
       if (IsEditableText(focus)) {
         Model::UserDelete(focus, key == VK_DELETE);

@@ -20,6 +20,7 @@ namespace platform {
 
 namespace detail {
 struct Model;
+struct WindowClasses;
 }
 
 // What a window is: a dialog, or one of the control kinds of a template.
@@ -160,6 +161,7 @@ class Window {
 
  private:
   friend struct detail::Model;
+  friend struct detail::WindowClasses;
   Window() = default;
 
   WindowKind kind_ = WindowKind::kDialog;

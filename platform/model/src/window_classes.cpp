@@ -1,0 +1,342 @@
+// The windows' own class behaviour: what an edit, a combo box, a button, a
+// static and a dialog do with the messages they get when no window procedure
+// takes them first.
+#include "window_classes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "model.h"
+#include "platform/window.h"
+
+namespace platform {
+
+namespace {
+
+int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+
+int Length(const std::string& text) { return static_cast<int>(text.size()); }
+
+std::string_view LparamText(LPARAM lparam) {
+  const char* text = reinterpret_cast<const char*>(lparam);
+  return text != nullptr ? std::string_view(text) : std::string_view();
+}
+
+// WM_GETTEXT-style copy into a caller's buffer.
+LRESULT CopyOut(const std::string& text, WPARAM size, LPARAM lparam) {
+  char* buffer = reinterpret_cast<char*>(lparam);
+  if (buffer == nullptr || size == 0) {
+    return 0;
+  }
+  const std::size_t count = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+  std::memcpy(buffer, text.data(), count);
+  buffer[count] = '\0';
+  return static_cast<LRESULT>(count);
+}
+
+LRESULT PackSelection(TextSelection sel) {
+  const int low = std::min(sel.start, sel.end);
+  const int high = std::max(sel.start, sel.end);
+  return static_cast<LRESULT>(static_cast<DWORD>(low & 0xFFFF) |
+                              (static_cast<DWORD>(high & 0xFFFF) << 16U));
+}
+
+// EM_SETSEL's rules: start -1 drops the selection (caret kept), end -1 (or
+// any negative) is the end of the text; both are clamped to the text.
+TextSelection SelectionFor(const Window* window, LPARAM start_raw, LPARAM end_raw) {
+  const int length = Length(window->Text());
+  const int start = static_cast<int>(start_raw);
+  if (start == -1) {
+    const int caret = window->Selection().end;
+    return {caret, caret};
+  }
+  const int end = end_raw < 0 ? length : static_cast<int>(std::min<LPARAM>(end_raw, length));
+  return {Clamp(start, 0, length), Clamp(end, 0, length)};
+}
+
+}  // namespace
+
+namespace detail {
+
+LRESULT WindowClasses::ClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!Model::IsLive(window)) {
+    return 0;
+  }
+  switch (message) {
+    case WM_GETTEXT:
+      return CopyOut(window->Text(), wparam, lparam);
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(window->Text().size());
+    default:
+      break;
+  }
+  switch (window->Kind()) {
+    case WindowKind::kEdit:
+      return EditProc(window, message, wparam, lparam);
+    case WindowKind::kComboBox:
+      return ComboProc(window, message, wparam, lparam);
+    case WindowKind::kPushButton:
+    case WindowKind::kCheckBox:
+      if (message == WM_SETTEXT) {
+        Model::SetText(window, std::string(LparamText(lparam)));
+      }
+      return ButtonProc(window, message, wparam, lparam);
+    case WindowKind::kStaticText:
+    case WindowKind::kStaticIcon:
+      if (message == WM_SETTEXT) {
+        Model::SetText(window, std::string(LparamText(lparam)));
+        return TRUE;
+      }
+      return 0;
+    case WindowKind::kDialog:
+      if (message == WM_SETTEXT) {
+        Model::SetText(window, std::string(LparamText(lparam)));
+      }
+      return DialogProc(window, message, wparam, lparam);
+  }
+  return 0;
+}
+
+LRESULT WindowClasses::EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SETTEXT:
+      Model::SetText(window, std::string(LparamText(lparam)));
+      Model::SetSelection(window, {0, 0});
+      Model::NotifyParent(window, EN_CHANGE);
+      return TRUE;
+    case WM_CLEAR: {
+      const TextSelection sel = window->Selection();
+      if (sel.start == sel.end || (window->Style() & ES_READONLY) != 0) {
+        return 0;
+      }
+      const auto low = static_cast<std::size_t>(std::min(sel.start, sel.end));
+      const auto high = static_cast<std::size_t>(std::max(sel.start, sel.end));
+      std::string text = window->Text();
+      text.erase(low, high - low);
+      Model::SetText(window, std::move(text));
+      Model::SetSelection(window, {static_cast<int>(low), static_cast<int>(low)});
+      Model::NotifyParent(window, EN_CHANGE);
+      return 0;
+    }
+    case EM_SETSEL:
+      Model::SetSelection(window, SelectionFor(window, static_cast<LPARAM>(wparam), lparam));
+      return 0;
+    case EM_GETSEL:
+      return PackSelection(window->Selection());
+    default:
+      return 0;
+  }
+}
+
+LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  const int count = static_cast<int>(window->Items().size());
+  switch (message) {
+    case WM_SETTEXT:
+      // The field only: no notification, the list selection stays.
+      Model::SetText(window, std::string(LparamText(lparam)));
+      Model::SetSelection(window, {0, 0});
+      return TRUE;
+    case WM_CLEAR: {
+      const TextSelection sel = window->Selection();
+      if (sel.start == sel.end) {
+        return 0;
+      }
+      const auto low = static_cast<std::size_t>(std::min(sel.start, sel.end));
+      const auto high = static_cast<std::size_t>(std::max(sel.start, sel.end));
+      std::string text = window->Text();
+      text.erase(low, high - low);
+      Model::SetText(window, std::move(text));
+      Model::SetSelection(window, {static_cast<int>(low), static_cast<int>(low)});
+      return 0;
+    }
+    case CB_SETEDITSEL: {
+      const auto packed = static_cast<UINT_PTR>(lparam);
+      Model::SetSelection(window, SelectionFor(window, static_cast<short>(LOWORD(packed)),
+                                               static_cast<short>(HIWORD(packed))));
+    }
+      return TRUE;
+    case CB_GETEDITSEL:
+      return PackSelection(window->Selection());
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING: {
+      std::string text(LparamText(lparam));
+      int index = count;
+      if (message == CB_INSERTSTRING) {
+        const int at = static_cast<int>(static_cast<LPARAM>(wparam));
+        if (at > count) {
+          return CB_ERR;
+        }
+        index = at < 0 ? count : at;
+      } else if ((window->Style() & CBS_SORT) != 0) {
+        index = static_cast<int>(
+            std::upper_bound(window->items_.begin(), window->items_.end(), text,
+                             [](const std::string& a, const std::string& b) {
+                               return std::lexicographical_compare(
+                                   a.begin(), a.end(), b.begin(), b.end(),
+                                   [](char x, char y) { return Model::FoldAscii(x) < Model::FoldAscii(y); });
+                             }) -
+            window->items_.begin());
+      }
+      window->items_.insert(window->items_.begin() + index, std::move(text));
+      if (window->cur_sel_ >= index) {
+        ++window->cur_sel_;
+      }
+      detail::ForEachObserver([&](ViewObserver& o) { o.OnListItemAdded(window, index); });
+      return index;
+    }
+    case CB_DELETESTRING: {
+      const int index = static_cast<int>(static_cast<LPARAM>(wparam));
+      if (index < 0 || index >= count) {
+        return CB_ERR;
+      }
+      window->items_.erase(window->items_.begin() + index);
+      detail::ForEachObserver([&](ViewObserver& o) { o.OnListItemRemoved(window, index); });
+      if (window->cur_sel_ == index) {
+        Model::SetCurSel(window, -1);
+      } else if (window->cur_sel_ > index) {
+        Model::SetCurSel(window, window->cur_sel_ - 1);
+      }
+      return count - 1;
+    }
+    case CB_RESETCONTENT:
+      window->items_.clear();
+      detail::ForEachObserver([&](ViewObserver& o) { o.OnListCleared(window); });
+      Model::SetCurSel(window, -1);
+      Model::SetText(window, {});
+      Model::SetSelection(window, {0, 0});
+      return CB_OKAY;
+    case CB_GETCOUNT:
+      return count;
+    case CB_GETCURSEL:
+      return window->CurSel();
+    case CB_SETCURSEL: {
+      const int index = static_cast<int>(static_cast<LPARAM>(wparam));
+      if (index < 0 || index >= count) {
+        Model::SetCurSel(window, -1);
+        Model::SetText(window, {});
+        Model::SetSelection(window, {0, 0});
+        return CB_ERR;
+      }
+      Model::SetCurSel(window, index);
+      Model::SetText(window, window->Items()[static_cast<std::size_t>(index)]);
+      const bool focused = window->Parent() != nullptr && window->Parent()->Focus() == window;
+      const int length = Length(window->Text());
+      Model::SetSelection(window, focused ? TextSelection{0, length} : TextSelection{0, 0});
+      return index;
+    }
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN: {
+      const int index = static_cast<int>(static_cast<LPARAM>(wparam));
+      if (index < 0 || index >= count) {
+        return CB_ERR;
+      }
+      const std::string& item = window->Items()[static_cast<std::size_t>(index)];
+      if (message == CB_GETLBTEXT) {
+        char* buffer = reinterpret_cast<char*>(lparam);
+        if (buffer != nullptr) {
+          std::memcpy(buffer, item.c_str(), item.size() + 1);
+        }
+      }
+      return static_cast<LRESULT>(item.size());
+    }
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+      return Model::FindItem(window->Items(), static_cast<int>(static_cast<LPARAM>(wparam)),
+                      LparamText(lparam), message == CB_FINDSTRINGEXACT);
+    case CB_SHOWDROPDOWN:
+      Model::SetDroppedDown(window, wparam != 0);
+      return TRUE;
+    case CB_GETDROPPEDSTATE:
+      return window->IsDroppedDown() ? TRUE : FALSE;
+    default:
+      return 0;
+  }
+}
+
+LRESULT WindowClasses::ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM /*lparam*/) {
+  switch (message) {
+    case WM_SETTEXT:
+      return TRUE;  // the text was set by the caller
+    case BM_GETCHECK:
+      return window->Kind() == WindowKind::kCheckBox ? window->CheckState() : 0;
+    case BM_SETCHECK: {
+      if (window->Kind() != WindowKind::kCheckBox) {
+        return 0;
+      }
+      const DWORD type = window->Style() & BS_TYPEMASK;
+      const int highest =
+          (type == BS_3STATE || type == BS_AUTO3STATE) ? BST_INDETERMINATE : BST_CHECKED;
+      // A two-state box shows any state above checked as checked.
+      Model::SetCheck(window, Clamp(static_cast<int>(wparam), 0, highest));
+      return 0;
+    }
+    case BM_CLICK:
+      Model::UserClickButton(window);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+// The dialog manager's default handling of a dialog's messages.
+LRESULT WindowClasses::DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SYSCOMMAND:
+      switch (static_cast<UINT>(wparam) & 0xFFF0U) {
+        case SC_CLOSE:
+          SendMessage(window, WM_CLOSE);
+          break;
+        case SC_MINIMIZE:
+          Model::SetIconic(window, true);
+          break;
+        case SC_RESTORE:
+          Model::SetIconic(window, false);
+          break;
+        default:  // SC_MOVE and the rest: nothing in the model
+          break;
+      }
+      return 0;
+    case WM_CLOSE: {
+      HWND cancel = window->FindChild(IDCANCEL);
+      SendMessage(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), BN_CLICKED),
+                  reinterpret_cast<LPARAM>(cancel));
+      return 0;
+    }
+    case WM_ICONERASEBKGND: {
+      HDC dc = reinterpret_cast<HDC>(wparam);
+      if (dc != nullptr) {
+        dc->Record().icon_background_erased = true;
+      }
+      return TRUE;
+    }
+    case WM_SETICON: {
+      HICON icon = reinterpret_cast<HICON>(lparam);
+      HICON& slot = (wparam == ICON_SMALL) ? window->small_icon_ : window->big_icon_;
+      HICON previous = slot;
+      slot = icon;
+      if (previous != icon) {
+        detail::ForEachObserver([&](ViewObserver& o) { o.OnIconChanged(window, wparam); });
+      }
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON:
+      return reinterpret_cast<LRESULT>(window->GetIcon(wparam));
+    case DM_GETDEFID:
+      for (HWND child : window->Children()) {
+        if (child->IsDefaultButton()) {
+          return static_cast<LRESULT>(MAKEWPARAM(static_cast<WORD>(child->Id()), DC_HASDEFID));
+        }
+      }
+      return 0;
+    case WM_SETTEXT:
+      return TRUE;
+    default:
+      return 0;  // WM_PAINT, WM_QUERYDRAGICON (the platform's default image), ...
+  }
+}
+
+}  // namespace detail
+
+}  // namespace platform
