@@ -37,6 +37,7 @@ struct OpenWindow {
     return platform::GetDlgItem(dlg.m_hWnd, id);
   }
 
+  platform::AfxState platform_state;  // first made, last gone
   platform::CWinApp app{"Vellumbrix"};
   platform::HeadlessHost host;
   ui::CMainDlg dlg;

@@ -19,17 +19,26 @@ endfunction()
 
 # A test executable for one layer: every *_test.cpp under tests/, linked to the
 # layer's own target only, registered with CTest under the layer's label.
+# MAIN names the target that gives main() (default: GoogleTest's own).
 function(vellumbrix_layer_tests layer)
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN" "LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN GTest::gtest_main)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT sources)
     return()
   endif()
   set(exe ${layer}_tests)
   add_executable(${exe} ${sources})
-  target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest ${ARG_MAIN})
   vellumbrix_warnings(${exe})
-  set(labels ${layer} ${ARG_LABELS})
+  # LABELS replaces the layer's own label (one label: a list does not
+  # survive gtest_discover_tests' PROPERTIES).
+  set(labels ${layer})
+  if(ARG_LABELS)
+    set(labels ${ARG_LABELS})
+  endif()
   gtest_discover_tests(${exe}
     PROPERTIES LABELS "${labels}" ENVIRONMENT "${ARG_ENVIRONMENT}"
     DISCOVERY_TIMEOUT 60)

@@ -90,6 +90,7 @@ std::optional<std::int32_t> Reference(std::string_view text) {
 }
 
 struct World {
+  AfxState state;  // first made, last gone
   CWinApp app{kAppName};
   HeadlessHost host;
   NumberDlg dialog;

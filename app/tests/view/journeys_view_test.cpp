@@ -65,6 +65,7 @@ class ViewJourney : public ::testing::Test {
   }
   void Click(int id) { QTest::mouseClick(Widget<QPushButton>(id), Qt::LeftButton); }
 
+  platform::AfxState state_;  // first made, last gone
   CMainApp app_;
   platform::qt::QtView view_;
   ui::CMainDlg dlg_;

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "afx_data.h"
+#include "platform/afx_state.h"
 #include "platform/dialog.h"
 #include "platform/module_path.h"
 #include "platform/profile.h"
@@ -14,16 +16,6 @@
 namespace platform {
 
 namespace {
-
-CWinApp*& CurrentApp() {
-  static CWinApp* app = nullptr;
-  return app;
-}
-
-HelpLauncher& Launcher() {
-  static HelpLauncher launcher;
-  return launcher;
-}
 
 // The file name of a path, and that name without its extension.
 std::string_view FileName(std::string_view path) {
@@ -61,12 +53,13 @@ END_MESSAGE_MAP()
 // clang-format on
 
 CWinApp::CWinApp(const char* app_name) : m_pszAppName(app_name != nullptr ? app_name : "") {
-  CurrentApp() = this;
+  AfxState::Require().app = this;
 }
 
 CWinApp::~CWinApp() {
-  if (CurrentApp() == this) {
-    CurrentApp() = nullptr;
+  AfxState* state = AfxState::Current();
+  if (state != nullptr && state->Data().app == this) {
+    state->Data().app = nullptr;
   }
 }
 
@@ -145,7 +138,8 @@ void CWinApp::OnHelp() {
 }
 
 void CWinApp::WinHelp(DWORD data, UINT command) {
-  const HelpLauncher& launcher = Launcher();
+  AfxState* state = AfxState::Current();
+  const HelpLauncher launcher = state != nullptr ? state->Data().help_launcher : HelpLauncher();
   if (launcher && launcher(m_pszHelpFilePath, command, data)) {
     return;
   }
@@ -154,7 +148,10 @@ void CWinApp::WinHelp(DWORD data, UINT command) {
 
 HICON CWinApp::LoadIcon(UINT id) const { return platform::LoadIcon(id); }
 
-CWinApp* AfxGetApp() { return CurrentApp(); }
+CWinApp* AfxGetApp() {
+  AfxState* state = AfxState::Current();
+  return state != nullptr ? state->Data().app : nullptr;
+}
 
 CWnd* AfxGetMainWnd() {
   CWinApp* app = AfxGetApp();
@@ -231,6 +228,8 @@ int AfxMessageBox(UINT prompt_id, UINT type) {
   return AfxMessageBox(std::string_view(text), type);
 }
 
-void SetHelpLauncher(HelpLauncher launcher) { Launcher() = std::move(launcher); }
+void SetHelpLauncher(HelpLauncher launcher) {
+  AfxState::Require().help_launcher = std::move(launcher);
+}
 
 }  // namespace platform

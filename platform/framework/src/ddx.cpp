@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "afx_data.h"
+#include "platform/afx_state.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -15,17 +17,20 @@ namespace platform {
 
 namespace {
 
-// The window whose exchange is running on this thread.
-thread_local HWND t_lockout_window = nullptr;
-
 // Marks `window` as exchanging for the object's lifetime and puts the
 // previous mark back on every way out, so exchanges nest.
 class Lockout {
  public:
-  explicit Lockout(HWND window) : previous_(t_lockout_window) { t_lockout_window = window; }
+  explicit Lockout(HWND window) : previous_(AfxState::Require().lockout_window) {
+    AfxState::Require().lockout_window = window;
+  }
   Lockout(const Lockout&) = delete;
   Lockout& operator=(const Lockout&) = delete;
-  ~Lockout() { t_lockout_window = previous_; }
+  ~Lockout() {
+    if (AfxState* state = AfxState::Current()) {
+      state->Data().lockout_window = previous_;
+    }
+  }
 
  private:
   HWND previous_;
@@ -81,7 +86,10 @@ std::optional<std::int32_t> ScanInt(const char* text) {
 
 }  // namespace
 
-HWND AfxLockoutNotifyWindow() { return t_lockout_window; }
+HWND AfxLockoutNotifyWindow() {
+  AfxState* state = AfxState::Current();
+  return state != nullptr ? state->Data().lockout_window : nullptr;
+}
 
 bool CWnd::UpdateData(bool save_and_validate) {
   CDataExchange dx(this, save_and_validate);

@@ -2,9 +2,10 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "afx_data.h"
+#include "platform/afx_state.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
 
@@ -12,26 +13,9 @@ namespace platform {
 
 namespace {
 
-// Objects that stand for windows no framework object is attached to, and the
-// menu wrappers GetSystemMenu gives out; each lives as long as its window.
-std::unordered_map<HWND, std::unique_ptr<CWnd>>& StandIns() {
-  static std::unordered_map<HWND, std::unique_ptr<CWnd>> stand_ins;
-  return stand_ins;
-}
+using detail::CurrentMessage;
 
-std::unordered_map<HWND, std::unique_ptr<CMenu>>& Menus() {
-  static std::unordered_map<HWND, std::unique_ptr<CMenu>> menus;
-  return menus;
-}
-
-// The message being handled by a framework object on this thread, for
-// CWnd::Default.
-struct CurrentMessage {
-  UINT message = 0;
-  WPARAM wparam = 0;
-  LPARAM lparam = 0;
-};
-thread_local CurrentMessage t_current_message;
+CurrentMessage& Current() { return AfxState::Require().current_message; }
 
 bool IsDialogWindow(HWND window) {
   return IsWindow(window) != FALSE &&
@@ -40,12 +24,16 @@ bool IsDialogWindow(HWND window) {
 
 // Drops the stand-in object and the menu wrapper kept for `window`.
 void ForgetWindowObjects(HWND window) {
-  auto& stand_ins = StandIns();
+  AfxState* state = AfxState::Current();
+  if (state == nullptr) {
+    return;
+  }
+  auto& stand_ins = state->Data().stand_ins;
   if (const auto it = stand_ins.find(window); it != stand_ins.end()) {
     it->second->m_hWnd = nullptr;
     stand_ins.erase(it);
   }
-  Menus().erase(window);
+  state->Data().menus.erase(window);
 }
 
 // Destroys a dialog window: the application forgets it as its main window,
@@ -118,7 +106,7 @@ CWnd* CWnd::FromHandle(HWND window) {
   if (CWnd* object = FromHandlePermanent(window)) {
     return object;
   }
-  std::unique_ptr<CWnd>& stand_in = StandIns()[window];
+  std::unique_ptr<CWnd>& stand_in = AfxState::Require().stand_ins[window];
   if (!stand_in) {
     stand_in = std::make_unique<CWnd>();
     stand_in->m_hWnd = window;
@@ -153,11 +141,15 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wparam, LPARAM lparam) const {
 LRESULT CWnd::WindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
   // The message being handled, for Default(); the one before is put back on
   // every way out.
-  struct Current {
-    CurrentMessage saved = t_current_message;
-    ~Current() { t_current_message = saved; }
-  } current;
-  t_current_message = {message, wparam, lparam};
+  struct Restore {
+    CurrentMessage saved = Current();
+    ~Restore() {
+      if (AfxState::Current() != nullptr) {
+        Current() = saved;
+      }
+    }
+  } restore;
+  Current() = {message, wparam, lparam};
   LRESULT result = 0;
   if (!OnWndMsg(message, wparam, lparam, &result)) {
     result = DefWindowProc(message, wparam, lparam);
@@ -200,7 +192,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT CWnd::Default() {
-  const CurrentMessage& current = t_current_message;
+  const CurrentMessage current = Current();
   return DefWindowProc(current.message, current.wparam, current.lparam);
 }
 
@@ -241,7 +233,7 @@ CMenu* CWnd::GetSystemMenu(BOOL revert) const {
   if (handle == nullptr) {
     return nullptr;
   }
-  std::unique_ptr<CMenu>& menu = Menus()[m_hWnd];
+  std::unique_ptr<CMenu>& menu = AfxState::Require().menus[m_hWnd];
   if (!menu) {
     menu = std::make_unique<CMenu>(handle);
   }

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "model_data.h"
 #include "platform/codepage.h"
+#include "platform/model_state.h"
 #include "platform/view.h"
 #include "platform/window.h"
 
@@ -18,22 +20,12 @@ namespace platform {
 
 namespace {
 
-// Every top-level window, owning its controls.
-std::vector<std::unique_ptr<Window>>& Dialogs() {
-  static std::vector<std::unique_ptr<Window>> dialogs;
-  return dialogs;
-}
+// The current state's windows and activation order.
+std::vector<std::unique_ptr<Window>>& Dialogs() { return ModelState::Require().dialogs; }
 
-std::unordered_set<const Window*>& Live() {
-  static std::unordered_set<const Window*> live;
-  return live;
-}
+std::unordered_set<const Window*>& Live() { return ModelState::Require().live; }
 
-// Dialogs in the order they were last shown, most recent at the back.
-std::vector<HWND>& Activation() {
-  static std::vector<HWND> activation;
-  return activation;
-}
+std::vector<HWND>& Activation() { return ModelState::Require().activation; }
 
 // "移動(&M)", "閉じる(&C)\tAlt+F4"
 constexpr std::string_view kMoveText = "\x88\xda\x93\xae(&M)";
@@ -192,7 +184,10 @@ void Model::DestroyDialogWindow(HWND dialog) {
   }
 }
 
-bool Model::IsLive(const Window* window) { return window != nullptr && Live().count(window) != 0; }
+bool Model::IsLive(const Window* window) {
+  ModelState* state = ModelState::Current();
+  return window != nullptr && state != nullptr && state->Data().live.count(window) != 0;
+}
 
 void Model::SetText(HWND window, std::string text) {
   Change(window, &Window::text_, std::move(text), &ViewObserver::OnTextChanged);
@@ -297,12 +292,13 @@ HDC Model::BeginPaint(HWND window) {
   return window->paint_dc_.get();
 }
 
-void Model::EndPaint(HWND window, HDC dc) {
-  if (window->paint_dc_.get() != dc) {
-    return;
+bool Model::EndPaint(HWND window, HDC dc) {
+  if (window->paint_dc_ == nullptr || window->paint_dc_.get() != dc) {
+    return false;
   }
   const std::unique_ptr<DeviceContext> done = std::move(window->paint_dc_);
   FinishPaint(window, done->Record());
+  return true;
 }
 
 void Model::Prepare(HWND dialog, WNDPROC proc, LPARAM param, bool modal) {
@@ -461,7 +457,13 @@ HWND Model::NextTabItem(HWND dialog, HWND from, bool previous) {
   return nullptr;
 }
 
-HWND Model::ActiveWindow() { return Activation().empty() ? nullptr : Activation().back(); }
+HWND Model::ActiveWindow() {
+  ModelState* state = ModelState::Current();
+  if (state == nullptr || state->Data().activation.empty()) {
+    return nullptr;
+  }
+  return state->Data().activation.back();
+}
 
 HWND Model::LastActivePopup(HWND top) {
   const auto& activation = Activation();
@@ -485,6 +487,26 @@ std::size_t PreviousCharStart(std::string_view text, std::size_t pos) {
   return last;
 }
 
+
+void ForEachObserver(const std::function<void(ViewObserver&)>& fn) {
+  ModelState* state = ModelState::Current();
+  if (state == nullptr) {
+    return;
+  }
+  const std::vector<ViewObserver*> observers = state->Data().observers;
+  for (ViewObserver* observer : observers) {
+    // The list may change meanwhile (and the state go): an observer removed
+    // is no longer called.
+    ModelState* now = ModelState::Current();
+    if (now == nullptr) {
+      return;
+    }
+    const auto& current = now->Data().observers;
+    if (std::find(current.begin(), current.end(), observer) != current.end()) {
+      fn(*observer);
+    }
+  }
+}
 
 }  // namespace detail
 

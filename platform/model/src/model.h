@@ -56,7 +56,8 @@ struct Model {
   static void FinishPaint(HWND window, const PaintRecord& record);
   // The device context of a painting between BeginPaint and EndPaint.
   static HDC BeginPaint(HWND window);
-  static void EndPaint(HWND window, HDC dc);
+  // false when `dc` is not the window's painting in progress.
+  static bool EndPaint(HWND window, HDC dc);
   // Sets one field of a window and, when that changed it, tells the
   // observers through `notify`.
   template <class T>

@@ -1,5 +1,8 @@
 #include "platform/resources.h"
 
+#include "model_data.h"
+#include "platform/model_state.h"
+
 #include <memory>
 #include <set>
 #include <utility>
@@ -7,17 +10,6 @@
 namespace platform {
 
 namespace {
-
-std::shared_ptr<const ResourceSet>& Installed() {
-  static std::shared_ptr<const ResourceSet> installed;
-  return installed;
-}
-
-// Every icon LoadIcon has handed out, kept alive for the rest of the process.
-std::set<std::shared_ptr<const Icon>>& LoadedIcons() {
-  static std::set<std::shared_ptr<const Icon>> loaded;
-  return loaded;
-}
 
 // The colour of palette key `key`; nullptr when the palette has none.
 const std::uint32_t* ColourOf(const Icon& icon, std::string_view key) {
@@ -109,13 +101,17 @@ std::shared_ptr<const Icon> ResourceSet::FindIcon(UINT id) const {
 }
 
 void InstallResources(std::shared_ptr<const ResourceSet> resources) {
-  Installed() = std::move(resources);
+  ModelState* state = ModelState::Current();
+  if (state == nullptr && resources == nullptr) {
+    return;
+  }
+  ModelState::Require().resources = std::move(resources);
 }
 
 const ResourceSet& Resources() {
-  static const ResourceSet empty;
-  const auto& installed = Installed();
-  return installed ? *installed : empty;
+  static const ResourceSet kNone;
+  ModelState* state = ModelState::Current();
+  return state != nullptr && state->Data().resources ? *state->Data().resources : kNone;
 }
 
 HICON LoadIcon(UINT id) {
@@ -124,7 +120,7 @@ HICON LoadIcon(UINT id) {
     return nullptr;
   }
   HICON handle = icon.get();
-  LoadedIcons().insert(std::move(icon));
+  ModelState::Require().icons.insert(std::move(icon));
   return handle;
 }
 

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model.h"
+#include "model_data.h"
+#include "platform/model_state.h"
 #include "platform/codepage.h"
 #include "platform/window.h"
 
@@ -17,14 +20,11 @@ namespace {
 
 using detail::Model;
 
-std::vector<ViewObserver*>& Observers() {
-  static std::vector<ViewObserver*> observers;
-  return observers;
-}
-
-ModalHost*& Host() {
-  static ModalHost* host = nullptr;
-  return host;
+// The observers of the current state; none when there is no state.
+const std::vector<ViewObserver*>& Observers() {
+  static const std::vector<ViewObserver*> kNone;
+  ModelState* state = ModelState::Current();
+  return state != nullptr ? state->Data().observers : kNone;
 }
 
 bool IsDialog(HWND window) { return Model::IsLive(window) && window->Parent() == nullptr; }
@@ -135,42 +135,41 @@ int ComboKey(HWND combo, UINT key, unsigned modifiers) {
 
 }  // namespace
 
-namespace detail {
-
-void ForEachObserver(const std::function<void(ViewObserver&)>& fn) {
-  const std::vector<ViewObserver*> observers = Observers();
-  for (ViewObserver* observer : observers) {
-    const auto& now = Observers();
-    if (std::find(now.begin(), now.end(), observer) != now.end()) {
-      fn(*observer);
-    }
-  }
-}
-
-}  // namespace detail
-
 void AddViewObserver(ViewObserver* observer) {
-  if (observer != nullptr &&
-      std::find(Observers().begin(), Observers().end(), observer) == Observers().end()) {
-    Observers().push_back(observer);
+  if (observer == nullptr) {
+    return;
+  }
+  auto& observers = ModelState::Require().observers;
+  if (std::find(observers.begin(), observers.end(), observer) == observers.end()) {
+    observers.push_back(observer);
   }
 }
 
 void RemoveViewObserver(ViewObserver* observer) {
-  auto& observers = Observers();
+  ModelState* state = ModelState::Current();
+  if (state == nullptr) {
+    return;
+  }
+  auto& observers = state->Data().observers;
   observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
 }
 
 ModalHost* SetModalHost(ModalHost* host) {
-  ModalHost* previous = Host();
-  Host() = host;
-  return previous;
+  ModelState* state = ModelState::Current();
+  if (state == nullptr && host == nullptr) {
+    return nullptr;
+  }
+  ModalHost*& installed = ModelState::Require().host;
+  return std::exchange(installed, host);
 }
 
-ModalHost* GetModalHost() { return Host(); }
+ModalHost* GetModalHost() {
+  ModelState* state = ModelState::Current();
+  return state != nullptr ? state->Data().host : nullptr;
+}
 
 int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) {
-  ModalHost* host = Host();
+  ModalHost* host = GetModalHost();
   if (host == nullptr) {
     throw std::logic_error("a message box needs a modal host, and none is installed");
   }

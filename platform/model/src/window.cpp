@@ -213,8 +213,7 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
   if (!detail::Model::IsLive(window) || paint == nullptr || paint->hdc == nullptr) {
     return FALSE;
   }
-  detail::Model::EndPaint(window, paint->hdc);
-  return TRUE;
+  return detail::Model::EndPaint(window, paint->hdc) ? TRUE : FALSE;
 }
 
 BOOL IsWindow(HWND window) { return detail::Model::IsLive(window) ? TRUE : FALSE; }

@@ -2,6 +2,7 @@
 // application object, strings and resources.
 #pragma once
 
+#include "platform/afx_state.h"
 #include "platform/app.h"
 #include "platform/codepage.h"
 #include "platform/cstring.h"

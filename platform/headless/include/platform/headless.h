@@ -59,7 +59,8 @@ class HeadlessHost : public ModalHost {
   // that the owner is disabled.
   using Answer = std::function<int(const MessageBoxRecord& box)>;
 
-  // Installs this host process-wide; the destructor puts the previous back.
+  // Installs this host in the current model state; the destructor puts the
+  // previous back.
   HeadlessHost();
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;

@@ -112,16 +112,17 @@ class ResourceSet {
   std::map<UINT, std::shared_ptr<const Icon>> icons_;
 };
 
-// Installs the application's resources process-wide (replacing any earlier
-// set); nullptr uninstalls. Windows created earlier keep working.
+// Installs the application's resources in the current model state
+// (model_state.h), replacing any earlier set; nullptr uninstalls. Windows
+// created earlier keep working.
 void InstallResources(std::shared_ptr<const ResourceSet> resources);
 // The installed set; an empty set when none is installed.
 const ResourceSet& Resources();
 
 // The icon `id` of the installed resources at the system's icon size, or
 // nullptr when there is none. The handle is shared: every call for the same
-// icon gives the same handle, and it stays valid until the process ends, also
-// after the resources are replaced.
+// icon gives the same handle, and it stays valid as long as the model state
+// (for the program: until it ends), also after the resources are replaced.
 HICON LoadIcon(UINT id);
 
 }  // namespace platform

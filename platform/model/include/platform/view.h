@@ -6,7 +6,7 @@
 //      thread; they read the new state from the window (window.h) and must
 //      not change the model from inside a callback.
 //  (b) ModalHost: runs modal loops and shows message boxes. One host is
-//      installed process-wide.
+//      installed in the model state (model_state.h).
 //  (c) The user actions: what the view calls when the user acts. Each one
 //      is refused (returns false, changes nothing) when the window it aims at
 //      cannot take input: a disabled or hidden control, or a dialog that is
@@ -112,7 +112,8 @@ class ModalHost {
                              UINT type) = 0;
 };
 
-// Installs the process-wide host (nullptr: none) and returns the one before.
+// Installs the host of the current model state (nullptr: none) and returns
+// the one before.
 ModalHost* SetModalHost(ModalHost* host);
 // The installed host; nullptr when none. Running a dialog modally or showing
 // a message box with no host throws std::logic_error.

@@ -1,0 +1,42 @@
+// The window model's state: everything it keeps between calls (the windows,
+// the order dialogs were shown in, the observers, the modal host, the
+// installed resources and the icons handed out), in one object with a
+// lifetime of its own.
+//
+// One state is current at a time: constructing one makes it current, and
+// destroying it makes the one before current again, so a test that creates
+// its own starts from nothing. With no current state the functions of
+// window.h, view.h and resources.h find no window, no observer, no host and
+// no resources; creating a window or installing anything throws
+// std::logic_error.
+#pragma once
+
+#include <memory>
+
+namespace platform {
+
+namespace detail {
+struct ModelData;
+}
+
+class ModelState {
+ public:
+  ModelState();
+  ModelState(const ModelState&) = delete;
+  ModelState& operator=(const ModelState&) = delete;
+  ~ModelState();
+
+  // The current state; nullptr when there is none.
+  static ModelState* Current();
+  // The current state's data, for the model's own code; throws
+  // std::logic_error when there is no current state.
+  static detail::ModelData& Require();
+
+  [[nodiscard]] detail::ModelData& Data() { return *data_; }
+
+ private:
+  std::unique_ptr<detail::ModelData> data_;
+  ModelState* previous_;
+};
+
+}  // namespace platform
