@@ -17,19 +17,28 @@ function(vellumbrix_strict_fp target)
   endif()
 endfunction()
 
-# A test executable for one layer: every *_test.cpp under tests/, linked to the
-# layer's own target only, registered with CTest under the layer's label.
-function(vellumbrix_layer_tests layer)
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;ENVIRONMENT" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  if(NOT sources)
-    return()
+# A test executable <label>_tests for one layer, built from the given sources
+# and linked to the given libraries, its cases registered with CTest under
+# <label> and any further LABELS:
+#
+#   vellumbrix_layer_tests(<label> SOURCES <files...> LIBS <libs...>
+#                          [LABELS <labels...>] [ENVIRONMENT <VAR=value...>])
+function(vellumbrix_layer_tests label)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vellumbrix_layer_tests(${label}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
-  set(exe ${layer}_tests)
-  add_executable(${exe} ${sources})
+  if(NOT ARG_SOURCES)
+    # Transitional: a caller that does not list its sources yet gets every
+    # .cpp file under its tests/ folder. Goes once every caller passes SOURCES.
+    message(AUTHOR_WARNING "vellumbrix_layer_tests(${label}): pass SOURCES")
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  endif()
+  set(exe ${label}_tests)
+  add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   vellumbrix_warnings(${exe})
-  set(labels ${layer} ${ARG_LABELS})
+  set(labels ${label} ${ARG_LABELS})
   gtest_discover_tests(${exe}
     PROPERTIES LABELS "${labels}" ENVIRONMENT "${ARG_ENVIRONMENT}"
     DISCOVERY_TIMEOUT 60)
