@@ -17,25 +17,30 @@ function(vellumbrix_strict_fp target)
   endif()
 endfunction()
 
-# A test executable for one layer: every *_test.cpp under tests/, linked to the
-# layer's own target only, registered with CTest under the layer's label.
-# MAIN names the target that gives main() (default: GoogleTest's own).
-function(vellumbrix_layer_tests layer)
-  cmake_parse_arguments(ARG "" "MAIN" "LIBS;LABELS;ENVIRONMENT" ${ARGN})
+# A test executable <label>_tests for one layer, built from the given sources
+# and linked to the given libraries, its cases registered with CTest under
+# <label>, or under LABELS instead when given. MAIN names the target that
+# gives main() (default: GoogleTest's own).
+#
+#   vellumbrix_layer_tests(<label> SOURCES <files...> LIBS <libs...>
+#                          [MAIN <target>] [LABELS <label>] [ENVIRONMENT <VAR=value...>])
+function(vellumbrix_layer_tests label)
+  cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vellumbrix_layer_tests(${label}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT ARG_SOURCES)
+    message(FATAL_ERROR "vellumbrix_layer_tests(${label}): no SOURCES")
+  endif()
   if(NOT ARG_MAIN)
     set(ARG_MAIN GTest::gtest_main)
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  if(NOT sources)
-    return()
-  endif()
-  set(exe ${layer}_tests)
-  add_executable(${exe} ${sources})
+  set(exe ${label}_tests)
+  add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest ${ARG_MAIN})
   vellumbrix_warnings(${exe})
-  # LABELS replaces the layer's own label (one label: a list does not
-  # survive gtest_discover_tests' PROPERTIES).
-  set(labels ${layer})
+  # One label: a list does not survive gtest_discover_tests' PROPERTIES.
+  set(labels ${label})
   if(ARG_LABELS)
     set(labels ${ARG_LABELS})
   endif()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the real-window checks
-# need, when they are missing; with arguments, those packages instead. Runs
-# apt-get as root, or through sudo.
+# Installs the Debian packages the build, the tests, the real-window checks and
+# the lint need, when they are missing; with arguments, those packages
+# instead. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
 default_packages=(
@@ -13,6 +13,7 @@ default_packages=(
   fonts-ipafont-gothic               # Japanese text in the window
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl  # real-window checks
   desktop-file-utils appstream       # desktop entry and metadata checks
+  clang-format clang-tidy            # lint
 )
 
 if [ $# -gt 0 ]; then

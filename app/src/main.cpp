@@ -1,7 +1,7 @@
 // Vellumbrix.EXE: the calculator in a real window.
 #include <QApplication>
 
-#include "main_app.h"
+#include "app/main_app.h"
 #include "platform/help_viewer.h"
 #include "platform/qt/qt_view.h"
 #include "ui/resources.h"

@@ -1,6 +1,6 @@
 // Start-up, the modal run and the saving of the six values, in process with
 // the headless host: the settings file is real, in a folder of the test's own.
-#include "main_app.h"
+#include "app/main_app.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

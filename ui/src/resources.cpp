@@ -13,9 +13,10 @@
 
 namespace ui {
 
-namespace {
-
+// The XPM declares its array static, as the format has it: internal linkage.
 #include "main_icon.xpm"
+
+namespace {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
@@ -172,7 +173,7 @@ platform::Icon IconFromXpm(platform::UINT id, std::span<const char* const> lines
   icon.chars_per_pixel = ParseNumber(header);
   const auto key_length = static_cast<std::size_t>(icon.chars_per_pixel);
   for (int i = 0; i < colours; ++i) {
-    const std::string_view line = lines[static_cast<std::size_t>(1 + i)];
+    const std::string_view line = lines[static_cast<std::size_t>(i) + 1];
     const std::string_view key = line.substr(0, key_length);
     const std::string_view colour = line.substr(line.rfind(' ') + 1);
     std::uint32_t argb = 0;
@@ -183,7 +184,8 @@ platform::Icon IconFromXpm(platform::UINT id, std::span<const char* const> lines
     icon.palette.emplace_back(std::string(key), argb);
   }
   for (int y = 0; y < icon.height; ++y) {
-    icon.rows.emplace_back(lines[static_cast<std::size_t>(1 + colours + y)]);
+    icon.rows.emplace_back(
+        lines[static_cast<std::size_t>(colours) + static_cast<std::size_t>(y) + 1]);
   }
   return icon;
 }

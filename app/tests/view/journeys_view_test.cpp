@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "main_app.h"
+#include "app/main_app.h"
 #include "platform/qt/qt_view.h"
 #include "platform/view.h"
 #include "ui/resource.h"
