@@ -325,12 +325,7 @@ int CComboBox::GetLBTextLen(int index) const {
 
 void CComboBox::Clear() { SendMessage(WM_CLEAR); }
 
-void CComboBox::ResetContent() { SendMessage(CB_RESETCONTENT); }
-
 void CComboBox::ShowDropDown(BOOL show) { SendMessage(CB_SHOWDROPDOWN, show != FALSE ? 1U : 0U); }
 
-BOOL CComboBox::GetDroppedState() const {
-  return static_cast<BOOL>(SendMessage(CB_GETDROPPEDSTATE));
-}
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include "window_classes.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -14,6 +16,60 @@
 namespace platform {
 
 namespace {
+
+// Whether the model gives `message` a meaning. A message it has none for
+// would quietly return 0, so a debug build stops at it instead.
+bool IsModelled(UINT message) {
+  switch (message) {
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_PAINT:
+    case WM_CLOSE:
+    case WM_ICONERASEBKGND:
+    case WM_QUERYDRAGICON:
+    case WM_GETICON:
+    case WM_SETICON:
+    case WM_NCDESTROY:
+    case WM_INITDIALOG:
+    case WM_COMMAND:
+    case WM_SYSCOMMAND:
+    case WM_CLEAR:
+    case DM_GETDEFID:
+    case EM_GETSEL:
+    case EM_SETSEL:
+    case BM_GETCHECK:
+    case BM_SETCHECK:
+    case BM_CLICK:
+    case CB_GETEDITSEL:
+    case CB_SETEDITSEL:
+    case CB_ADDSTRING:
+    case CB_DELETESTRING:
+    case CB_GETCOUNT:
+    case CB_GETCURSEL:
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN:
+    case CB_INSERTSTRING:
+    case CB_RESETCONTENT:
+    case CB_FINDSTRING:
+    case CB_SETCURSEL:
+    case CB_SHOWDROPDOWN:
+    case CB_GETDROPPEDSTATE:
+    case CB_FINDSTRINGEXACT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CheckModelled([[maybe_unused]] UINT message) {
+#ifndef NDEBUG
+  if (!IsModelled(message)) {
+    std::fprintf(stderr, "window model: message 0x%04X has no meaning in the model\n", message);
+    std::abort();
+  }
+#endif
+}
 
 int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
@@ -61,6 +117,7 @@ TextSelection SelectionFor(const Window* window, LPARAM start_raw, LPARAM end_ra
 namespace detail {
 
 LRESULT WindowClasses::ClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  CheckModelled(message);
   if (!Model::IsLive(window)) {
     return 0;
   }

@@ -167,6 +167,12 @@ TEST_F(WindowModel, TheProcedureSeesEveryMessageAndDefWindowProcGivesTheClassBeh
   EXPECT_EQ(edit->Text(), "x");
 }
 
+TEST_F(WindowModel, AMessageWithNoMeaningInTheModelStopsADebugBuild) {
+  HWND edit = GetDlgItem(Create(), kEdit);
+  constexpr UINT kLimitText = 0x00C5;  // EM_LIMITTEXT: not modelled
+  EXPECT_DEBUG_DEATH(SendMessage(edit, kLimitText, 3), "0x00C5 has no meaning in the model");
+}
+
 TEST_F(WindowModel, DestructionToldWhileValidThenLastMessagesInTemplateOrder) {
   HWND dialog = Create();
   std::vector<HWND> order;

@@ -104,6 +104,7 @@ class CDialog : public CWnd {
 
   DECLARE_MESSAGE_MAP()
 
+ protected:
   // Sends each entry of the initialisation data `dialog_id` to its control.
   // FALSE when a control is missing or refuses an entry.
   BOOL ExecuteDlgInit(UINT dialog_id);

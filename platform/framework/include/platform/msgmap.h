@@ -151,15 +151,14 @@ constexpr MessageMapEntry QueryDragIconEntry() {
 
 // clang-format off
 
-// In the class body. Leaves the access at protected, as it finds it.
+// In the class body. Ends with public access: what follows it in the class
+// says its own access.
 #define DECLARE_MESSAGE_MAP()                                                    \
  protected:                                                                      \
   static const ::platform::MessageMap* GetThisMessageMap();                      \
                                                                                  \
  public:                                                                         \
-  [[nodiscard]] const ::platform::MessageMap* GetMessageMap() const override;    \
-                                                                                 \
- protected:
+  [[nodiscard]] const ::platform::MessageMap* GetMessageMap() const override;
 
 // Beside the class's members, with its direct base class; the entries follow,
 // then END_MESSAGE_MAP().

@@ -169,9 +169,7 @@ class CComboBox : public CWnd {
   [[nodiscard]] int GetLBTextLen(int index) const;
   // WM_CLEAR: deletes the field's selected text.
   void Clear();
-  void ResetContent();
   void ShowDropDown(BOOL show = TRUE);
-  [[nodiscard]] BOOL GetDroppedState() const;
 };
 
 }  // namespace platform

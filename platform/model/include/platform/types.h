@@ -70,107 +70,52 @@ struct RECT {
 
 // ---- Window styles --------------------------------------------------------
 
-inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
 inline constexpr DWORD WS_POPUP = 0x80000000;
 inline constexpr DWORD WS_CHILD = 0x40000000;
 inline constexpr DWORD WS_MINIMIZE = 0x20000000;
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
 inline constexpr DWORD WS_DISABLED = 0x08000000;
-inline constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
-inline constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
-inline constexpr DWORD WS_MAXIMIZE = 0x01000000;
 inline constexpr DWORD WS_CAPTION = 0x00C00000;
 inline constexpr DWORD WS_BORDER = 0x00800000;
-inline constexpr DWORD WS_DLGFRAME = 0x00400000;
 inline constexpr DWORD WS_VSCROLL = 0x00200000;
-inline constexpr DWORD WS_HSCROLL = 0x00100000;
 inline constexpr DWORD WS_SYSMENU = 0x00080000;
-inline constexpr DWORD WS_THICKFRAME = 0x00040000;
 inline constexpr DWORD WS_GROUP = 0x00020000;
 inline constexpr DWORD WS_TABSTOP = 0x00010000;
 inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 
-inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
-inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
-inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
-inline constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;
 inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
-inline constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
 inline constexpr DWORD WS_EX_RIGHT = 0x00001000;
-inline constexpr DWORD WS_EX_RTLREADING = 0x00002000;
-inline constexpr DWORD WS_EX_LEFTSCROLLBAR = 0x00004000;
-inline constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
-inline constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
 inline constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 
 // Dialog styles.
-inline constexpr DWORD DS_ABSALIGN = 0x0001;
-inline constexpr DWORD DS_SYSMODAL = 0x0002;
-inline constexpr DWORD DS_3DLOOK = 0x0004;
-inline constexpr DWORD DS_FIXEDSYS = 0x0008;
-inline constexpr DWORD DS_NOFAILCREATE = 0x0010;
 inline constexpr DWORD DS_SETFONT = 0x0040;
 inline constexpr DWORD DS_MODALFRAME = 0x0080;
-inline constexpr DWORD DS_NOIDLEMSG = 0x0100;
-inline constexpr DWORD DS_SETFOREGROUND = 0x0200;
-inline constexpr DWORD DS_CONTROL = 0x0400;
-inline constexpr DWORD DS_CENTER = 0x0800;
-inline constexpr DWORD DS_CENTERMOUSE = 0x1000;
-inline constexpr DWORD DS_CONTEXTHELP = 0x2000;
 
 // Button styles. The low four bits are the button type.
 inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 inline constexpr DWORD BS_CHECKBOX = 0x0002;
 inline constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
-inline constexpr DWORD BS_RADIOBUTTON = 0x0004;
 inline constexpr DWORD BS_3STATE = 0x0005;
 inline constexpr DWORD BS_AUTO3STATE = 0x0006;
-inline constexpr DWORD BS_GROUPBOX = 0x0007;
-inline constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
 inline constexpr DWORD BS_TYPEMASK = 0x000F;
-inline constexpr DWORD BS_LEFTTEXT = 0x0020;
-inline constexpr DWORD BS_LEFT = 0x0100;
-inline constexpr DWORD BS_RIGHT = 0x0200;
-inline constexpr DWORD BS_CENTER = 0x0300;
-inline constexpr DWORD BS_TOP = 0x0400;
-inline constexpr DWORD BS_BOTTOM = 0x0800;
-inline constexpr DWORD BS_VCENTER = 0x0C00;
 inline constexpr DWORD BS_MULTILINE = 0x2000;
-inline constexpr DWORD BS_NOTIFY = 0x4000;
-inline constexpr DWORD BS_FLAT = 0x8000;
 
 // Edit styles.
 inline constexpr DWORD ES_LEFT = 0x0000;
 inline constexpr DWORD ES_CENTER = 0x0001;
 inline constexpr DWORD ES_RIGHT = 0x0002;
-inline constexpr DWORD ES_MULTILINE = 0x0004;
-inline constexpr DWORD ES_UPPERCASE = 0x0008;
-inline constexpr DWORD ES_LOWERCASE = 0x0010;
 inline constexpr DWORD ES_PASSWORD = 0x0020;
-inline constexpr DWORD ES_AUTOVSCROLL = 0x0040;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
-inline constexpr DWORD ES_NOHIDESEL = 0x0100;
-inline constexpr DWORD ES_OEMCONVERT = 0x0400;
 inline constexpr DWORD ES_READONLY = 0x0800;
-inline constexpr DWORD ES_WANTRETURN = 0x1000;
 inline constexpr DWORD ES_NUMBER = 0x2000;
 
 // Combo-box styles. The low two bits are the combo type.
-inline constexpr DWORD CBS_SIMPLE = 0x0001;
 inline constexpr DWORD CBS_DROPDOWN = 0x0002;
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
-inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
-inline constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
 inline constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
-inline constexpr DWORD CBS_OEMCONVERT = 0x0080;
 inline constexpr DWORD CBS_SORT = 0x0100;
-inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
-inline constexpr DWORD CBS_NOINTEGRALHEIGHT = 0x0400;
-inline constexpr DWORD CBS_DISABLENOSCROLL = 0x0800;
-inline constexpr DWORD CBS_UPPERCASE = 0x2000;
-inline constexpr DWORD CBS_LOWERCASE = 0x4000;
 
 // Static styles. The low five bits are the static type.
 inline constexpr DWORD SS_LEFT = 0x0000;
@@ -181,34 +126,19 @@ inline constexpr DWORD SS_SIMPLE = 0x000B;
 inline constexpr DWORD SS_LEFTNOWORDWRAP = 0x000C;
 inline constexpr DWORD SS_TYPEMASK = 0x001F;
 inline constexpr DWORD SS_NOPREFIX = 0x0080;
-inline constexpr DWORD SS_NOTIFY = 0x0100;
-inline constexpr DWORD SS_CENTERIMAGE = 0x0200;
-inline constexpr DWORD SS_SUNKEN = 0x1000;
 
 // ---- Messages --------------------------------------------------------------
 
-inline constexpr UINT WM_NULL = 0x0000;
-inline constexpr UINT WM_CREATE = 0x0001;
-inline constexpr UINT WM_DESTROY = 0x0002;
-inline constexpr UINT WM_SETFOCUS = 0x0007;
-inline constexpr UINT WM_KILLFOCUS = 0x0008;
-inline constexpr UINT WM_ENABLE = 0x000A;
 inline constexpr UINT WM_SETTEXT = 0x000C;  // lParam: const char* (NUL-terminated)
 inline constexpr UINT WM_GETTEXT = 0x000D;  // wParam: buffer size, lParam: char*
 inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
-inline constexpr UINT WM_ERASEBKGND = 0x0014;
-inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_ICONERASEBKGND = 0x0027;  // wParam: HDC
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;   // returns HICON
-inline constexpr UINT WM_HELP = 0x0053;
 inline constexpr UINT WM_GETICON = 0x007F;  // wParam: ICON_BIG or ICON_SMALL
 inline constexpr UINT WM_SETICON = 0x0080;  // wParam: ICON_BIG or ICON_SMALL, lParam: HICON
 inline constexpr UINT WM_NCDESTROY = 0x0082;
-inline constexpr UINT WM_KEYDOWN = 0x0100;
-inline constexpr UINT WM_CHAR = 0x0102;
-inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;     // wParam: MAKEWPARAM(id, code), lParam: control
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;  // wParam: SC_*, lParam: cursor position or 0
@@ -216,24 +146,19 @@ inline constexpr UINT WM_CLEAR = 0x0303;
 inline constexpr UINT WM_USER = 0x0400;
 
 inline constexpr UINT DM_GETDEFID = WM_USER + 0;
-inline constexpr UINT DM_SETDEFID = WM_USER + 1;
 inline constexpr WORD DC_HASDEFID = 0x534B;  // high word of DM_GETDEFID's result
 
 inline constexpr UINT EM_GETSEL = 0x00B0;  // returns MAKELONG(start, end)
 inline constexpr UINT EM_SETSEL = 0x00B1;  // wParam: start, lParam: end; (0, -1) selects all
-inline constexpr UINT EM_REPLACESEL = 0x00C2;
-inline constexpr UINT EM_LIMITTEXT = 0x00C5;
 
 inline constexpr UINT BM_GETCHECK = 0x00F0;
 inline constexpr UINT BM_SETCHECK = 0x00F1;
-inline constexpr UINT BM_GETSTATE = 0x00F2;
 inline constexpr UINT BM_CLICK = 0x00F5;
 inline constexpr int BST_UNCHECKED = 0;
 inline constexpr int BST_CHECKED = 1;
 inline constexpr int BST_INDETERMINATE = 2;
 
 inline constexpr UINT CB_GETEDITSEL = 0x0140;
-inline constexpr UINT CB_LIMITTEXT = 0x0141;
 inline constexpr UINT CB_SETEDITSEL = 0x0142;
 inline constexpr UINT CB_ADDSTRING = 0x0143;  // lParam: const char*; returns the index
 inline constexpr UINT CB_DELETESTRING = 0x0144;
@@ -263,22 +188,15 @@ inline constexpr WORD CN_COMMAND = 0;
 
 // ---- System commands and menus ---------------------------------------------
 
-inline constexpr UINT SC_SIZE = 0xF000;
 inline constexpr UINT SC_MOVE = 0xF010;
 inline constexpr UINT SC_MINIMIZE = 0xF020;
-inline constexpr UINT SC_MAXIMIZE = 0xF030;
 inline constexpr UINT SC_CLOSE = 0xF060;
-inline constexpr UINT SC_KEYMENU = 0xF100;
 inline constexpr UINT SC_RESTORE = 0xF120;
 
 inline constexpr UINT MF_STRING = 0x0000;
-inline constexpr UINT MF_ENABLED = 0x0000;
-inline constexpr UINT MF_BYCOMMAND = 0x0000;
 inline constexpr UINT MF_GRAYED = 0x0001;
 inline constexpr UINT MF_DISABLED = 0x0002;
 inline constexpr UINT MF_CHECKED = 0x0008;
-inline constexpr UINT MF_POPUP = 0x0010;
-inline constexpr UINT MF_BYPOSITION = 0x0400;
 inline constexpr UINT MF_SEPARATOR = 0x0800;
 
 inline constexpr WPARAM ICON_SMALL = 0;
@@ -315,17 +233,12 @@ inline constexpr UINT MB_YESNO = 0x0004;
 inline constexpr UINT MB_RETRYCANCEL = 0x0005;
 inline constexpr UINT MB_TYPEMASK = 0x000F;
 inline constexpr UINT MB_ICONHAND = 0x0010;
-inline constexpr UINT MB_ICONERROR = MB_ICONHAND;
-inline constexpr UINT MB_ICONSTOP = MB_ICONHAND;
 inline constexpr UINT MB_ICONQUESTION = 0x0020;
 inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
-inline constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
 inline constexpr UINT MB_ICONASTERISK = 0x0040;
 inline constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
 inline constexpr UINT MB_ICONMASK = 0x00F0;
-inline constexpr UINT MB_DEFBUTTON1 = 0x0000;
 inline constexpr UINT MB_DEFBUTTON2 = 0x0100;
-inline constexpr UINT MB_DEFBUTTON3 = 0x0200;
 inline constexpr UINT MB_DEFMASK = 0x0F00;
 
 // ---- Keys ------------------------------------------------------------------
