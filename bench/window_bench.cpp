@@ -5,8 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -27,23 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Saved values given in the file's order: video, audio, seconds, KByte, the
-// overhead switch and its percentage.
-using InFileOrder = std::array<std::int32_t, ui::kSavedValues.size()>;
-
-ui::CSavedValues Values(const InFileOrder& in_file_order) {
-  ui::CSavedValues values;
-  for (std::size_t i = 0; i < ui::kSavedValues.size(); ++i) {
-    values.*ui::kSavedValues[i].app_field = in_file_order[i];
-  }
-  return values;
-}
-
 // The main window open (modelessly, as the model allows) with a plan in it.
 struct OpenWindow {
   OpenWindow() {
     ui::InstallCalculatorResources();
-    ui::CopySavedValues(Values({0, 448, 7200, 4700000, 0, 3}), dlg);
+    ui::CopySavedValues(ui::SavedValuesFrom({0, 448, 7200, 4700000, 0, 3}), dlg);
     dlg.Create();
   }
   ~OpenWindow() { dlg.DestroyWindow(); }
@@ -114,13 +100,13 @@ struct Folder {
   fs::path path;
 };
 
-const InFileOrder kPlan{4000, 192, 7200, 4700000, 1, 3};
+const ui::SavedValueList kPlan{4000, 192, 7200, 4700000, 1, 3};
 
 // The application object as start-up leaves it, its settings file in `folder`.
 struct App : CMainApp {
   explicit App(const Folder& folder) {
     m_pszProfileName = (folder.path / "Vellumbrix.INI").string();
-    static_cast<ui::CSavedValues&>(*this) = Values(kPlan);
+    static_cast<ui::CSavedValues&>(*this) = ui::SavedValuesFrom(kPlan);
   }
 };
 
@@ -133,7 +119,7 @@ void BM_ReadSixKeys(benchmark::State& state) {
     app.ReadSavedValues();
     benchmark::DoNotOptimize(app.m_nVideo);
   }
-  if (static_cast<const ui::CSavedValues&>(app) != Values(kPlan)) {
+  if (static_cast<const ui::CSavedValues&>(app) != ui::SavedValuesFrom(kPlan)) {
     state.SkipWithError("the values did not read back");
   }
 }

@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -202,10 +199,6 @@ TEST_F(Application, WithoutItsTemplateNothingShowsAndTheValuesAreWrittenBack) {
   EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 
-// Saved values in the file's order: video, audio, seconds, KByte, the
-// overhead switch and its percentage.
-using InFileOrder = std::array<std::int32_t, ui::kSavedValues.size()>;
-
 // ReadSavedValues and WriteSavedValues on their own, on the application
 // object's settings file.
 class SavedValuesFile : public ::testing::Test {
@@ -222,18 +215,12 @@ class SavedValuesFile : public ::testing::Test {
     fs::remove_all(folder_, ignored);
   }
 
-  InFileOrder ReadValues() {
+  ui::SavedValueList ReadValues() {
     app_.ReadSavedValues();
-    InFileOrder values{};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      values[i] = app_.*ui::kSavedValues[i].app_field;
-    }
-    return values;
+    return ui::SavedValueListOf(app_);
   }
-  bool WriteValues(const InFileOrder& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      app_.*ui::kSavedValues[i].app_field = values[i];
-    }
+  bool WriteValues(const ui::SavedValueList& values) {
+    static_cast<ui::CSavedValues&>(app_) = ui::SavedValuesFrom(values);
     return app_.WriteSavedValues();
   }
 
@@ -243,7 +230,7 @@ class SavedValuesFile : public ::testing::Test {
 };
 
 TEST_F(SavedValuesFile, NoFileGivesTheDefaultsAndIsCreatedWithTheSixKeys) {
-  EXPECT_EQ(ReadValues(), (InFileOrder{0, 0, 0, 0, 0, 3}));
+  EXPECT_EQ(ReadValues(), (ui::SavedValueList{0, 0, 0, 0, 0, 3}));
   ASSERT_TRUE(WriteValues({4000, 192, 7200, 4700000, 1, 3}));
   EXPECT_EQ(Read(ini_),
             "[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\n"
@@ -252,8 +239,8 @@ TEST_F(SavedValuesFile, NoFileGivesTheDefaultsAndIsCreatedWithTheSixKeys) {
 
 TEST_F(SavedValuesFile, OnlyPerPresentAndAKeyInAnotherSection) {
   Write(ini_, "[Value]\r\nPer=0\r\n[Settings]\r\nVideo=9\r\n");
-  const InFileOrder values = ReadValues();
-  EXPECT_EQ(values, (InFileOrder{0, 0, 0, 0, 0, 0}));
+  const ui::SavedValueList values = ReadValues();
+  EXPECT_EQ(values, (ui::SavedValueList{0, 0, 0, 0, 0, 0}));
   ASSERT_TRUE(WriteValues(values));
   EXPECT_EQ(Read(ini_),
             "[Value]\r\nPer=0\r\nVideo=0\r\nAudio=0\r\nTime=0\r\nSize=0\r\nHosei=0\r\n"
@@ -272,7 +259,7 @@ TEST_F(SavedValuesFile, TheToolkitsSectionsStayAsTheyWere) {
 }
 
 TEST_F(SavedValuesFile, EveryValueReadsBackAsWritten) {
-  const InFileOrder values{-2147483647 - 1, -1, 2147483647, 0, -7, 100};
+  const ui::SavedValueList values{-2147483647 - 1, -1, 2147483647, 0, -7, 100};
   ASSERT_TRUE(WriteValues(values));
   EXPECT_EQ(ReadValues(), values);
   EXPECT_NE(Read(ini_).find("\r\nVideo=-2147483648\r\n"), std::string::npos);
@@ -284,7 +271,7 @@ TEST_F(SavedValuesFile, AFileThatCannotBeWrittenKeepsItsValues) {
   ASSERT_EQ(::chmod(ini_.c_str(), 0444), 0);
   EXPECT_FALSE(WriteValues({1, 1, 1, 1, 1, 1}));
   EXPECT_EQ(Read(ini_), old);
-  EXPECT_EQ(ReadValues(), (InFileOrder{5, 0, 0, 0, 0, 9}));
+  EXPECT_EQ(ReadValues(), (ui::SavedValueList{5, 0, 0, 0, 0, 9}));
 
   app_.m_pszProfileName = (folder_ / "missing" / "Vellumbrix.INI").string();
   EXPECT_FALSE(WriteValues({1, 1, 1, 1, 1, 1}));

@@ -1,8 +1,6 @@
 // The main window driven as its user drives it, through the headless model.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,25 +25,6 @@ std::string J(std::string_view utf8) { return platform::Utf8ToCp932(utf8); }
 struct TestApp : platform::CWinApp, ui::CSavedValues {
   TestApp() : CWinApp("Vellumbrix") {}
 };
-
-// Saved values given in the file's order: video, audio, seconds, KByte, the
-// overhead switch and its percentage.
-ui::CSavedValues Values(const std::array<std::int32_t, ui::kSavedValues.size()>& in_file_order) {
-  ui::CSavedValues values;
-  for (std::size_t i = 0; i < ui::kSavedValues.size(); ++i) {
-    values.*ui::kSavedValues[i].app_field = in_file_order[i];
-  }
-  return values;
-}
-
-// The values of a first start: every key's default.
-ui::CSavedValues Defaults() {
-  ui::CSavedValues values;
-  for (const ui::SavedValue& value : ui::kSavedValues) {
-    values.*value.app_field = value.default_value;
-  }
-  return values;
-}
 
 class MainWindow : public ::testing::Test {
  protected:
@@ -85,7 +64,7 @@ class MainWindow : public ::testing::Test {
   platform::HeadlessHost host_;
 };
 
-const ui::CSavedValues kPlan = Values({5000, 448, 6800, 4700000, 1, 3});
+const ui::CSavedValues kPlan = ui::SavedValuesFrom({5000, 448, 6800, 4700000, 1, 3});
 
 TEST_F(MainWindow, OpensWithTheSavedValuesAndTheirDisplays) {
   Run(kPlan, [](User& u, CMainDlg&) {
@@ -306,7 +285,7 @@ TEST_F(MainWindow, CheckBoxEnablesThePercentEdit) {
 }
 
 TEST_F(MainWindow, CalculatePlansFromTheListsAndTyping) {
-  Run(Defaults(), [&](User& u, CMainDlg&) {
+  Run(ui::DefaultSavedValues(), [&](User& u, CMainDlg&) {
     u.Choose(IDC_SIZE_MB, "4700");
     u.Choose(IDC_AUDIO, "448");
     u.Clear(IDC_MINUTES);
@@ -334,24 +313,24 @@ TEST_F(MainWindow, CalculatePlansFromTheListsAndTyping) {
 }
 
 TEST_F(MainWindow, CalculateFillsTimeAudioAndSize) {
-  Run(Values({5000, 448, 0, 4700000, 0, 3}), [](User& u, CMainDlg&) {
+  Run(ui::SavedValuesFrom({5000, 448, 0, 4700000, 0, 3}), [](User& u, CMainDlg&) {
     u.Click(IDC_CALC);
     EXPECT_EQ(u.Text(IDC_SECONDS), "6800");
     EXPECT_EQ(u.Text(IDC_MINUTES), "113");
     EXPECT_EQ(u.Text(IDC_TIME_TEXT), J("1時間53分20秒"));
   });
-  Run(Values({4500, 0, 7200, 4700000, 0, 3}), [](User& u, CMainDlg& dlg) {
+  Run(ui::SavedValuesFrom({4500, 0, 7200, 4700000, 0, 3}), [](User& u, CMainDlg& dlg) {
     u.Click(IDC_CALC);
     EXPECT_EQ(u.Text(IDC_AUDIO), "645");
     EXPECT_EQ(dlg.m_nAudio, 645);
   });
-  Run(Values({5000, 448, 7200, 0, 1, 3}), [](User& u, CMainDlg&) {
+  Run(ui::SavedValuesFrom({5000, 448, 7200, 0, 1, 3}), [](User& u, CMainDlg&) {
     u.Click(IDC_CALC);
     EXPECT_EQ(u.Text(IDC_SIZE_KB), "5125374");
     EXPECT_EQ(u.Text(IDC_SIZE_MB), "5125");
   });
   // Letters in the audio field read as 0: the audio is the missing figure.
-  Run(Values({4500, 448, 7200, 4700000, 0, 3}), [](User& u, CMainDlg&) {
+  Run(ui::SavedValuesFrom({4500, 448, 7200, 4700000, 0, 3}), [](User& u, CMainDlg&) {
     u.SetText(IDC_AUDIO, "abc");
     u.Click(IDC_CALC);
     EXPECT_EQ(u.Text(IDC_AUDIO), "645");
@@ -360,7 +339,7 @@ TEST_F(MainWindow, CalculateFillsTimeAudioAndSize) {
 
 TEST_F(MainWindow, CalculateRejectsAnythingButOneZero) {
   host_.QueueAnswer(platform::IDOK);
-  Run(Values({0, 448, 0, 4700000, 1, 3}), [](User& u, CMainDlg& dlg) {
+  Run(ui::SavedValuesFrom({0, 448, 0, 4700000, 1, 3}), [](User& u, CMainDlg& dlg) {
     u.SetText(IDC_AUDIO, "256");
     u.SetText(IDC_PER, "9");
     u.Click(IDC_CALC);

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -52,6 +53,35 @@ inline constexpr auto kSavedValues = std::to_array<SavedValue>({
     {"Hosei", 0, &CSavedValues::m_nHosei, &CMainDlg::m_nHosei},
     {"Per", 3, &CSavedValues::m_nPer, &CMainDlg::m_nPer},
 });
+
+// The values as a list in table order, the file's order: how tests and tools
+// write a set of values down.
+using SavedValueList = std::array<std::int32_t, kSavedValues.size()>;
+
+constexpr CSavedValues SavedValuesFrom(const SavedValueList& list) {
+  CSavedValues values;
+  for (std::size_t i = 0; i < kSavedValues.size(); ++i) {
+    values.*kSavedValues[i].app_field = list[i];
+  }
+  return values;
+}
+
+constexpr SavedValueList SavedValueListOf(const CSavedValues& values) {
+  SavedValueList list{};
+  for (std::size_t i = 0; i < kSavedValues.size(); ++i) {
+    list[i] = values.*kSavedValues[i].app_field;
+  }
+  return list;
+}
+
+// Every key's default: the values a first start opens with.
+constexpr CSavedValues DefaultSavedValues() {
+  CSavedValues values;
+  for (const SavedValue& value : kSavedValues) {
+    values.*value.app_field = value.default_value;
+  }
+  return values;
+}
 
 // Start-up's copy of the values into the window before it runs.
 inline void CopySavedValues(const CSavedValues& from, CMainDlg& to) {
