@@ -51,7 +51,7 @@ void BM_DeriveDisplays(benchmark::State& state) {
 BENCHMARK(BM_DeriveDisplays);
 
 // A whole calculation on a form record, with the displays of the solved case.
-void BM_CalculateTimeCase(benchmark::State& state) {
+void BM_CalculateSecondsCase(benchmark::State& state) {
   calc::FormRecord form;
   form.m_nVideo = 5000;
   form.m_nSizeKB = 4700000;
@@ -62,7 +62,7 @@ void BM_CalculateTimeCase(benchmark::State& state) {
     benchmark::DoNotOptimize(calc::Calculate(form));
   }
 }
-BENCHMARK(BM_CalculateTimeCase);
+BENCHMARK(BM_CalculateSecondsCase);
 
 }  // namespace
 

@@ -1,22 +1,25 @@
 // In-process figures for the main window and the settings file: a keystroke
-// and a press of 計算 through the headless model, the six keys read and
-// saved, and code page 932 conversion of the window's texts.
+// and a press of 計算 through the headless model, the saved values read and
+// written by the application's own start-up code, and code page 932
+// conversion of the window's texts.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
+#include "app/main_app.h"
 #include "platform/afxwin.h"
 #include "platform/headless.h"
 #include "platform/view.h"
-#include "settings/settings.h"
 #include "ui/main_dlg.h"
 #include "ui/resource.h"
 #include "ui/resources.h"
+#include "ui/saved_values.h"
 
 namespace {
 
@@ -26,10 +29,7 @@ namespace fs = std::filesystem;
 struct OpenWindow {
   OpenWindow() {
     ui::InstallCalculatorResources();
-    dlg.m_nAudio = 448;
-    dlg.m_nSeconds = 7200;
-    dlg.m_nSizeKB = 4700000;
-    dlg.m_nPer = 3;
+    ui::CopySavedValues(ui::SavedValuesFrom({0, 448, 7200, 4700000, 0, 3}), dlg);
     dlg.Create();
   }
   ~OpenWindow() { dlg.DestroyWindow(); }
@@ -101,33 +101,83 @@ struct Folder {
   fs::path path;
 };
 
-const settings::SavedValues kValues{4000, 192, 7200, 4700000, 1, 3};
+const ui::SavedValueList kPlan{4000, 192, 7200, 4700000, 1, 3};
 
+// The application object as start-up leaves it, its settings file in `folder`.
+struct App : CMainApp {
+  explicit App(const Folder& folder) {
+    m_pszProfileName = (folder.path / "Vellumbrix.INI").string();
+    static_cast<ui::CSavedValues&>(*this) = ui::SavedValuesFrom(kPlan);
+  }
+};
+
+// Start-up's reading of the saved values from a file that holds them.
 void BM_ReadSixKeys(benchmark::State& state) {
+  const platform::AfxState platform_state;
   Folder folder;
-  const std::string ini = (folder.path / "Vellumbrix.INI").string();
-  settings::WriteSavedValues(kValues, ini);
+  App app(folder);
+  app.WriteSavedValues();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(settings::ReadSavedValues(ini));
+    app.ReadSavedValues();
+    benchmark::DoNotOptimize(app.m_nVideo);
+  }
+  if (static_cast<const ui::CSavedValues&>(app) != ui::SavedValuesFrom(kPlan)) {
+    state.SkipWithError("the values did not read back");
   }
 }
 BENCHMARK(BM_ReadSixKeys);
 
+// Start-up's writing of the saved values on a first run: the file is created.
 void BM_SaveSixKeysNewFile(benchmark::State& state) {
+  const platform::AfxState platform_state;
   Folder folder;
-  const fs::path ini = folder.path / "Vellumbrix.INI";
+  App app(folder);
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove(ini);
+    fs::remove(app.m_pszProfileName);
     state.ResumeTiming();
-    settings::WriteSavedValues(kValues, ini.string());
+    app.WriteSavedValues();
   }
 }
 BENCHMARK(BM_SaveSixKeysNewFile)->Unit(benchmark::kMillisecond);
 
+// A whole run's traffic with the settings file, as the program does it:
+// start-up's settings path, the toolkit's standard profile settings and the
+// saved values read, the saved values written, and the toolkit's exit step.
+// No window: with no template installed the modal run ends at once. With
+// range(0) 0 the file holds the values already, so no write changes it; with
+// 1 every run is a first start and creates the file.
+void BM_RunWithoutWindow(benchmark::State& state) {
+  const platform::AfxState platform_state;
+  Folder folder;
+  const std::string exe = (folder.path / "Vellumbrix.EXE").string();
+  const fs::path ini = folder.path / "Vellumbrix.INI";
+  const bool first_start = state.range(0) != 0;
+  {
+    App first(folder);
+    first.WriteSavedValues();
+  }
+  platform::InstallResources(std::make_shared<platform::ResourceSet>());
+  platform::HeadlessHost host;
+  for (auto _ : state) {
+    if (first_start) {
+      state.PauseTiming();
+      fs::remove(ini);
+      state.ResumeTiming();
+    }
+    CMainApp app;
+    if (platform::AfxWinMain(exe) != 0 || !fs::exists(ini)) {
+      state.SkipWithError("the run failed");
+    }
+    benchmark::DoNotOptimize(app.m_nVideo);
+  }
+}
+BENCHMARK(BM_RunWithoutWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // A hand-edited file of `range(0)` bytes: comments and sections of junk
 // before and after section "Value". Every save changes all six values.
 void BM_SaveSixKeysLargeFile(benchmark::State& state) {
+  const platform::AfxState platform_state;
   Folder folder;
   const fs::path ini = folder.path / "Vellumbrix.INI";
   {
@@ -147,11 +197,11 @@ void BM_SaveSixKeysLargeFile(benchmark::State& state) {
       out << line;
     }
   }
-  settings::SavedValues values = kValues;
+  App app(folder);
   for (auto _ : state) {
-    ++values.video;
-    ++values.time;
-    if (!settings::WriteSavedValues(values, ini.string())) {
+    ++app.m_nVideo;
+    ++app.m_nTime;
+    if (!app.WriteSavedValues()) {
       state.SkipWithError("save failed");
     }
   }

@@ -41,14 +41,22 @@
 #include <vector>
 
 #include "platform/profile.h"
+#include "settings/settings.h"
+#include "ui/saved_values.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr std::string_view kSection = "Value";
-constexpr std::array<std::string_view, 6> kKeys = {"Video", "Audio", "Time",
-                                                   "Size",  "Hosei", "Per"};
+constexpr std::string_view kSection = settings::kSection;
+// The saved values' keys, in the order the application writes them.
+constexpr auto kKeys = [] {
+  std::array<std::string_view, ui::kSavedValues.size()> keys{};
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    keys[k] = ui::kSavedValues[k].key;
+  }
+  return keys;
+}();
 
 // The value pass `pass` gives key number `key`: distinct for every pass and
 // key, and of a length that changes with the pass, so a cut line shows.

@@ -1,5 +1,6 @@
 // Start-up, the modal run and the saving of the six values, in process with
-// the headless host: the settings file is real, in a folder of the test's own.
+// the headless host, and start-up's reading and writing of the saved values
+// on their own: the settings file is real, in a folder of the test's own.
 #include "app/main_app.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "platform/headless.h"
 #include "ui/resource.h"
 #include "ui/resources.h"
+#include "ui/saved_values.h"
 
 namespace {
 
@@ -195,6 +197,85 @@ TEST_F(Application, WithoutItsTemplateNothingShowsAndTheValuesAreWrittenBack) {
   EXPECT_EQ(Read(ini_),
             "[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=0\r\nSize=0\r\nHosei=0\r\nPer=3\r\n");
   EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+// ReadSavedValues and WriteSavedValues on their own, on the application
+// object's settings file.
+class SavedValuesFile : public ::testing::Test {
+ protected:
+  SavedValuesFile() {
+    char pattern[] = "/tmp/vellumbrix-values-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    ini_ = folder_ / "Vellumbrix.INI";
+    app_.m_pszProfileName = ini_.string();
+  }
+  ~SavedValuesFile() override {
+    std::error_code ignored;
+    fs::permissions(ini_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+
+  ui::SavedValueList ReadValues() {
+    app_.ReadSavedValues();
+    return ui::SavedValueListOf(app_);
+  }
+  bool WriteValues(const ui::SavedValueList& values) {
+    static_cast<ui::CSavedValues&>(app_) = ui::SavedValuesFrom(values);
+    return app_.WriteSavedValues();
+  }
+
+  fs::path folder_;
+  fs::path ini_;
+  CMainApp app_;
+};
+
+TEST_F(SavedValuesFile, NoFileGivesTheDefaultsAndIsCreatedWithTheSixKeys) {
+  EXPECT_EQ(ReadValues(), (ui::SavedValueList{0, 0, 0, 0, 0, 3}));
+  ASSERT_TRUE(WriteValues({4000, 192, 7200, 4700000, 1, 3}));
+  EXPECT_EQ(Read(ini_),
+            "[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\n"
+            "Per=3\r\n");
+}
+
+TEST_F(SavedValuesFile, OnlyPerPresentAndAKeyInAnotherSection) {
+  Write(ini_, "[Value]\r\nPer=0\r\n[Settings]\r\nVideo=9\r\n");
+  const ui::SavedValueList values = ReadValues();
+  EXPECT_EQ(values, (ui::SavedValueList{0, 0, 0, 0, 0, 0}));
+  ASSERT_TRUE(WriteValues(values));
+  EXPECT_EQ(Read(ini_),
+            "[Value]\r\nPer=0\r\nVideo=0\r\nAudio=0\r\nTime=0\r\nSize=0\r\nHosei=0\r\n"
+            "[Settings]\r\nVideo=9\r\n");
+}
+
+TEST_F(SavedValuesFile, TheToolkitsSectionsStayAsTheyWere) {
+  const std::string toolkit =
+      "[Recent File List]\r\nFile2=C:\\\x95\x5C.txt\r\nFile20=x\r\n[Settings]\r\n"
+      "PreviewPages=5\n";
+  Write(ini_, toolkit);
+  ASSERT_TRUE(WriteValues({1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Read(ini_), toolkit +
+                            "[Value]\r\nVideo=1\r\nAudio=2\r\nTime=3\r\nSize=4\r\nHosei=5\r\n"
+                            "Per=6\r\n");
+}
+
+TEST_F(SavedValuesFile, EveryValueReadsBackAsWritten) {
+  const ui::SavedValueList values{-2147483647 - 1, -1, 2147483647, 0, -7, 100};
+  ASSERT_TRUE(WriteValues(values));
+  EXPECT_EQ(ReadValues(), values);
+  EXPECT_NE(Read(ini_).find("\r\nVideo=-2147483648\r\n"), std::string::npos);
+}
+
+TEST_F(SavedValuesFile, AFileThatCannotBeWrittenKeepsItsValues) {
+  const std::string old = "[Value]\r\nVideo=5\r\nPer=9\r\n";
+  Write(ini_, old);
+  ASSERT_EQ(::chmod(ini_.c_str(), 0444), 0);
+  EXPECT_FALSE(WriteValues({1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(Read(ini_), old);
+  EXPECT_EQ(ReadValues(), (ui::SavedValueList{5, 0, 0, 0, 0, 9}));
+
+  app_.m_pszProfileName = (folder_ / "missing" / "Vellumbrix.INI").string();
+  EXPECT_FALSE(WriteValues({1, 1, 1, 1, 1, 1}));
+  EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 
 }  // namespace

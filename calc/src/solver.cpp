@@ -19,7 +19,7 @@ Case SelectCase(const Inputs& in) noexcept {
     return Case::kAudio;
   }
   if (!a && t && !s) {
-    return Case::kTime;
+    return Case::kSeconds;
   }
   if (!a && !t && s) {
     return Case::kSize;
@@ -39,10 +39,10 @@ std::int32_t Truncate(double x) noexcept {
 
 namespace {
 
-// The size before authoring: the size field itself, or with the correction
+// The size before authoring: the size field itself, or with the overhead
 // on, the size field scaled by 100 / (percent + 100).
 double BaseSize(const Inputs& in) noexcept {
-  if (!in.correction) {
+  if (!in.overhead) {
     return static_cast<double>(in.size_kb);
   }
   double f = static_cast<double>(in.percent) + 100.0;
@@ -67,7 +67,7 @@ Solution Solve(const Inputs& in) noexcept {
       x = x - static_cast<double>(in.video);
       return {which, Truncate(x)};
     }
-    case Case::kTime: {
+    case Case::kSeconds: {
       double x = BaseSize(in) * kKilobitsPerKByte;
       const double d = static_cast<double>(in.video) + static_cast<double>(in.audio);
       x = x / d;
@@ -78,7 +78,7 @@ Solution Solve(const Inputs& in) noexcept {
       x = x * static_cast<double>(in.seconds);
       x = x * kKByteReciprocal;
       std::int32_t s = Truncate(x);
-      if (in.correction) {
+      if (in.overhead) {
         double y = static_cast<double>(in.percent) * kPercentStep;
         y = y + 1.0;
         y = y * static_cast<double>(s);

@@ -9,13 +9,13 @@
 
 namespace {
 
-struct TimeCase {
+struct TimeTextCase {
   std::int32_t seconds;
   const char* utf8;
 };
 
 TEST(FormatTime, HoursMinutesSecondsWithWrapAndSign) {
-  const TimeCase cases[] = {
+  const TimeTextCase cases[] = {
       {0, "0時間0分0秒"},           {6800, "1時間53分20秒"},
       {86399, "23時間59分59秒"},    {90000, "1時間0分0秒"},  // hours wrap at 24
       {-59, "0時間0分-59秒"},       {-3661, "-1時間-1分-1秒"},

@@ -18,7 +18,7 @@ using calc::Case;
 struct SolveCase {
   const char* name;
   std::int32_t video, audio, seconds, size_kb;
-  bool correction;
+  bool overhead;
   std::int32_t percent;
   Case which;
   std::int32_t value;
@@ -30,19 +30,19 @@ const SolveCase kCases[] = {
     {"video", 0, 448, 7200, 4700000, false, 3, Case::kVideo, 4697},
     {"video 3%", 0, 448, 7200, 4700000, true, 3, Case::kVideo, 4547},
     {"audio", 4500, 0, 7200, 4700000, false, 3, Case::kAudio, 645},
-    {"time", 5000, 448, 0, 4700000, false, 3, Case::kTime, 6800},
-    {"time 3%", 5000, 448, 0, 4700000, true, 3, Case::kTime, 6602},
+    {"time", 5000, 448, 0, 4700000, false, 3, Case::kSeconds, 6800},
+    {"time 3%", 5000, 448, 0, 4700000, true, 3, Case::kSeconds, 6602},
     {"size (exact 128/1009 gives 4976091)", 5000, 448, 7200, 0, false, 3, Case::kSize, 4976092},
     {"size 3%", 5000, 448, 7200, 0, true, 3, Case::kSize, 5125374},
     {"size 3% truncates twice", 700, 89, 1, 0, true, 3, Case::kSize, 102},
     {"negative audio", 0, -448, 7200, 4700000, false, 3, Case::kVideo, 5593},
-    {"percent 0 is no correction", 0, 448, 7200, 4700000, true, 0, Case::kVideo, 4697},
-    {"percent 0 is no correction, size", 5000, 448, 7200, 0, true, 0, Case::kSize, 4976092},
+    {"percent 0 is no overhead", 0, 448, 7200, 4700000, true, 0, Case::kVideo, 4697},
+    {"percent 0 is no overhead, size", 5000, 448, 7200, 0, true, 0, Case::kSize, 4976092},
     {"percent -100 divides by zero", 0, 448, 7200, 4700000, true, -100, Case::kVideo, 0},
-    {"percent -100, time", 5000, 448, 0, 4700000, true, -100, Case::kTime, 0},
+    {"percent -100, time", 5000, 448, 0, 4700000, true, -100, Case::kSeconds, 0},
     {"percent -100, audio", 4500, 0, 7200, 4700000, true, -100, Case::kAudio, 0},
     {"percent -100, size scales by 2.2e-8", 5000, 448, 7200, 0, true, -100, Case::kSize, 0},
-    {"video + audio = 0", 100, -100, 0, 4700000, false, 3, Case::kTime, 0},
+    {"video + audio = 0", 100, -100, 0, 4700000, false, 3, Case::kSeconds, 0},
     {"sum beyond 32 bits", 2000000000, 2000000000, 10, 0, false, 3, Case::kSize, 779363868},
     {"result beyond 32 bits", 0, 1, 1, 2147483647, false, 3, Case::kVideo, -251658249},
     {"negative time", 5000, 448, -7200, 0, false, 3, Case::kSize, -4976092},
@@ -56,7 +56,7 @@ const SolveCase kCases[] = {
 TEST(Solve, WorkedExamplesAndEdgeCases) {
   for (const auto& c : kCases) {
     const calc::Solution s =
-        calc::Solve({c.video, c.audio, c.seconds, c.size_kb, c.correction, c.percent});
+        calc::Solve({c.video, c.audio, c.seconds, c.size_kb, c.overhead, c.percent});
     EXPECT_EQ(s.which, c.which) << c.name;
     EXPECT_EQ(s.value, c.value) << c.name;
   }
@@ -88,14 +88,14 @@ TEST(Truncate, TowardZeroThenLow32Bits) {
 // The calculation on a form record: every display the window would show.
 
 calc::FormRecord Opened(std::int32_t video, std::int32_t audio, std::int32_t seconds,
-                        std::int32_t size_kb, std::int32_t hosei, std::int32_t per) {
+                        std::int32_t size_kb, std::int32_t overhead, std::int32_t percent) {
   calc::FormRecord f;
   f.m_nVideo = video;
   f.m_nAudio = audio;
   f.m_nSeconds = seconds;
   f.m_nSizeKB = size_kb;
-  f.m_nHosei = hosei;
-  f.m_nPer = per;
+  f.m_nHosei = overhead;
+  f.m_nPer = percent;
   f.DeriveDisplays();
   return f;
 }

@@ -59,7 +59,7 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
   return Fit32(negative ? -*magnitude : *magnitude);
 }
 
-std::optional<std::int32_t> ParseTime(std::string_view text) {
+std::optional<std::int32_t> ParseSeconds(std::string_view text) {
   const auto first = text.find(':');
   if (first == std::string_view::npos) {
     return ParseInt32(text);
@@ -111,7 +111,7 @@ std::variant<Options, UsageError> ParseArgs(std::span<const std::string_view> ar
        [](Options& o, std::int32_t v) { o.video = v; }},
       {"--audio", ParseInt32, "a 32-bit integer (kbps)",
        [](Options& o, std::int32_t v) { o.audio = v; }},
-      {"--time", ParseTime, "seconds, H:MM:SS or M:SS",
+      {"--time", ParseSeconds, "seconds, H:MM:SS or M:SS",
        [](Options& o, std::int32_t v) { o.seconds = v; }},
       {"--size", ParseSize, "KByte, or MByte followed by MB",
        [](Options& o, std::int32_t v) { o.size_kb = v; }},

@@ -42,7 +42,7 @@ const char* CaseName(calc::Case which) {
       return "video";
     case calc::Case::kAudio:
       return "audio";
-    case calc::Case::kTime:
+    case calc::Case::kSeconds:
       return "time";
     case calc::Case::kSize:
       return "size";

@@ -28,17 +28,17 @@ TEST(ParseInt32, SignedDecimalThatFits) {
   }
 }
 
-TEST(ParseTime, SecondsOrClockForms) {
-  EXPECT_EQ(cli::ParseTime("7200"), 7200);
-  EXPECT_EQ(cli::ParseTime("-7200"), -7200);
-  EXPECT_EQ(cli::ParseTime("2:00:00"), 7200);
-  EXPECT_EQ(cli::ParseTime("1:53:20"), 6800);
-  EXPECT_EQ(cli::ParseTime("113:20"), 6800);
-  EXPECT_EQ(cli::ParseTime("0:59"), 59);
-  EXPECT_EQ(cli::ParseTime("596523:14:07"), 2147483647);
+TEST(ParseSeconds, SecondsOrClockForms) {
+  EXPECT_EQ(cli::ParseSeconds("7200"), 7200);
+  EXPECT_EQ(cli::ParseSeconds("-7200"), -7200);
+  EXPECT_EQ(cli::ParseSeconds("2:00:00"), 7200);
+  EXPECT_EQ(cli::ParseSeconds("1:53:20"), 6800);
+  EXPECT_EQ(cli::ParseSeconds("113:20"), 6800);
+  EXPECT_EQ(cli::ParseSeconds("0:59"), 59);
+  EXPECT_EQ(cli::ParseSeconds("596523:14:07"), 2147483647);
   for (const char* bad : {"1:60", "1:5", "1:005", "1:00:60", "1:60:00", ":00", "1:", "1::00",
                           "1:00:00:00", "-1:00", "596523:14:08", "1:0a", "a:00"}) {
-    EXPECT_EQ(cli::ParseTime(bad), std::nullopt) << bad;
+    EXPECT_EQ(cli::ParseSeconds(bad), std::nullopt) << bad;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "calc/conversions.h"
 #include "calc/solver.h"
+#include "ui/saved_values.h"
 
 namespace ui {
 
@@ -232,12 +233,7 @@ void CMainDlg::OnHosei() {
 
 platform::BOOL CMainDlg::DestroyWindow() {
   if (auto* app = dynamic_cast<CSavedValues*>(platform::AfxGetApp()); app != nullptr) {
-    app->m_nVideo = m_nVideo;
-    app->m_nAudio = m_nAudio;
-    app->m_nTime = m_nSeconds;
-    app->m_nSize = m_nSizeKB;
-    app->m_nHosei = m_nHosei;
-    app->m_nPer = m_nPer;
+    CopySavedValues(*this, *app);
   }
   return CDialog::DestroyWindow();
 }

@@ -12,6 +12,7 @@
 #include "ui/main_dlg.h"
 #include "ui/resource.h"
 #include "ui/resources.h"
+#include "ui/saved_values.h"
 
 namespace {
 
@@ -25,15 +26,6 @@ struct TestApp : platform::CWinApp, ui::CSavedValues {
   TestApp() : CWinApp("Vellumbrix") {}
 };
 
-struct Saved {
-  std::int32_t video = 0;
-  std::int32_t audio = 0;
-  std::int32_t seconds = 0;
-  std::int32_t size_kb = 0;
-  std::int32_t hosei = 0;
-  std::int32_t per = 3;
-};
-
 class MainWindow : public ::testing::Test {
  protected:
   using Steps = std::function<void(User&, CMainDlg&)>;
@@ -43,14 +35,9 @@ class MainWindow : public ::testing::Test {
   // Opens the window with `saved`, lets the user act, and closes it with
   // Escape unless the steps ended it. Returns DoModal's result; the values
   // handed back are in app_.
-  platform::INT_PTR Run(const Saved& saved, const Steps& steps) {
+  platform::INT_PTR Run(const ui::CSavedValues& saved, const Steps& steps) {
     CMainDlg dlg;
-    dlg.m_nVideo = saved.video;
-    dlg.m_nAudio = saved.audio;
-    dlg.m_nSeconds = saved.seconds;
-    dlg.m_nSizeKB = saved.size_kb;
-    dlg.m_nHosei = saved.hosei;
-    dlg.m_nPer = saved.per;
+    ui::CopySavedValues(saved, dlg);
     app_.m_pMainWnd = &dlg;
     host_.QueueUser([&](platform::CDialog& running) {
       User user(running);
@@ -77,7 +64,7 @@ class MainWindow : public ::testing::Test {
   platform::HeadlessHost host_;
 };
 
-const Saved kPlan{5000, 448, 6800, 4700000, 1, 3};
+const ui::CSavedValues kPlan = ui::SavedValuesFrom({5000, 448, 6800, 4700000, 1, 3});
 
 TEST_F(MainWindow, OpensWithTheSavedValuesAndTheirDisplays) {
   Run(kPlan, [](User& u, CMainDlg&) {
@@ -101,8 +88,8 @@ TEST_F(MainWindow, OpensWithTheSavedValuesAndTheirDisplays) {
     EXPECT_FALSE(u.Visible(platform::IDOK));
     EXPECT_FALSE(u.Visible(platform::IDCANCEL));
   });
-  Saved off = kPlan;
-  off.hosei = 0;
+  ui::CSavedValues off = kPlan;
+  off.m_nHosei = 0;
   Run(off, [](User& u, CMainDlg&) {
     EXPECT_EQ(u.Check(IDC_HOSEI), platform::BST_UNCHECKED);
     EXPECT_FALSE(u.Enabled(IDC_PER));
@@ -111,8 +98,8 @@ TEST_F(MainWindow, OpensWithTheSavedValuesAndTheirDisplays) {
 }
 
 TEST_F(MainWindow, OpeningWithAnOutOfRangeSwitchClearsIt) {
-  Saved odd = kPlan;
-  odd.hosei = 5;
+  ui::CSavedValues odd = kPlan;
+  odd.m_nHosei = 5;
   Run(odd, [](User& u, CMainDlg& dlg) {
     EXPECT_EQ(u.Check(IDC_HOSEI), platform::BST_UNCHECKED);
     EXPECT_EQ(dlg.m_nHosei, 0);
@@ -298,7 +285,7 @@ TEST_F(MainWindow, CheckBoxEnablesThePercentEdit) {
 }
 
 TEST_F(MainWindow, CalculatePlansFromTheListsAndTyping) {
-  Run({}, [&](User& u, CMainDlg&) {
+  Run(ui::DefaultSavedValues(), [&](User& u, CMainDlg&) {
     u.Choose(IDC_SIZE_MB, "4700");
     u.Choose(IDC_AUDIO, "448");
     u.Clear(IDC_MINUTES);
@@ -326,24 +313,24 @@ TEST_F(MainWindow, CalculatePlansFromTheListsAndTyping) {
 }
 
 TEST_F(MainWindow, CalculateFillsTimeAudioAndSize) {
-  Run({5000, 448, 0, 4700000, 0, 3}, [](User& u, CMainDlg&) {
+  Run(ui::SavedValuesFrom({5000, 448, 0, 4700000, 0, 3}), [](User& u, CMainDlg&) {
     u.Click(IDC_CALC);
     EXPECT_EQ(u.Text(IDC_SECONDS), "6800");
     EXPECT_EQ(u.Text(IDC_MINUTES), "113");
     EXPECT_EQ(u.Text(IDC_TIME_TEXT), J("1時間53分20秒"));
   });
-  Run({4500, 0, 7200, 4700000, 0, 3}, [](User& u, CMainDlg& dlg) {
+  Run(ui::SavedValuesFrom({4500, 0, 7200, 4700000, 0, 3}), [](User& u, CMainDlg& dlg) {
     u.Click(IDC_CALC);
     EXPECT_EQ(u.Text(IDC_AUDIO), "645");
     EXPECT_EQ(dlg.m_nAudio, 645);
   });
-  Run({5000, 448, 7200, 0, 1, 3}, [](User& u, CMainDlg&) {
+  Run(ui::SavedValuesFrom({5000, 448, 7200, 0, 1, 3}), [](User& u, CMainDlg&) {
     u.Click(IDC_CALC);
     EXPECT_EQ(u.Text(IDC_SIZE_KB), "5125374");
     EXPECT_EQ(u.Text(IDC_SIZE_MB), "5125");
   });
   // Letters in the audio field read as 0: the audio is the missing figure.
-  Run({4500, 448, 7200, 4700000, 0, 3}, [](User& u, CMainDlg&) {
+  Run(ui::SavedValuesFrom({4500, 448, 7200, 4700000, 0, 3}), [](User& u, CMainDlg&) {
     u.SetText(IDC_AUDIO, "abc");
     u.Click(IDC_CALC);
     EXPECT_EQ(u.Text(IDC_AUDIO), "645");
@@ -352,7 +339,7 @@ TEST_F(MainWindow, CalculateFillsTimeAudioAndSize) {
 
 TEST_F(MainWindow, CalculateRejectsAnythingButOneZero) {
   host_.QueueAnswer(platform::IDOK);
-  Run({0, 448, 0, 4700000, 1, 3}, [](User& u, CMainDlg& dlg) {
+  Run(ui::SavedValuesFrom({0, 448, 0, 4700000, 1, 3}), [](User& u, CMainDlg& dlg) {
     u.SetText(IDC_AUDIO, "256");
     u.SetText(IDC_PER, "9");
     u.Click(IDC_CALC);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/afxwin.h"
-#include "ui/main_dlg.h"
+#include "ui/saved_values.h"
 
 class CMainApp : public platform::CWinApp, public ui::CSavedValues {
  public:
@@ -11,6 +11,14 @@ class CMainApp : public platform::CWinApp, public ui::CSavedValues {
   ~CMainApp() override;
 
   platform::BOOL InitInstance() override;
+
+  // Start-up's reading of the saved values from the settings file, in table
+  // order; a missing key gives its default.
+  void ReadSavedValues();
+  // Start-up's writing of every saved value once the main window has closed,
+  // changed or not, in table order. Returns whether every write succeeded;
+  // start-up ignores it, and a failed write does not stop the others.
+  bool WriteSavedValues() const;
 
   DECLARE_MESSAGE_MAP()
 };

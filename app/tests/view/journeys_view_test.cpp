@@ -18,6 +18,7 @@
 #include "platform/view.h"
 #include "ui/resource.h"
 #include "ui/resources.h"
+#include "ui/saved_values.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class ViewJourney : public ::testing::Test {
   // Runs the main window with `steps` once its event loop runs; the steps
   // end it.
   void Run(const std::function<void(ui::CMainDlg&)>& steps) {
-    dlg_.m_nPer = 3;
+    ui::CopySavedValues(ui::DefaultSavedValues(), dlg_);  // a first start
     app_.m_pMainWnd = &dlg_;
     QTimer::singleShot(0, [&] {
       steps(dlg_);

@@ -27,15 +27,15 @@ inline constexpr std::string_view kRejectionText =
     "\x83\x5b\x83\x8d\x82\xc9\x82\xb5\x82\xc4\x8c\x76\x8e\x5a\x82\xb5\x82\xc4\x89\xba\x82\xb3"
     "\x82\xa2";
 
-enum class Case { kVideo, kAudio, kTime, kSize, kRejected };
+enum class Case { kVideo, kAudio, kSeconds, kSize, kRejected };
 
 struct Inputs {
   std::int32_t video = 0;
   std::int32_t audio = 0;
   std::int32_t seconds = 0;
   std::int32_t size_kb = 0;
-  bool correction = false;
-  std::int32_t percent = 0;
+  bool overhead = false;     // the authoring overhead is allowed for
+  std::int32_t percent = 0;  // the overhead, in percent
 };
 
 struct Solution {
@@ -92,7 +92,7 @@ Case Calculate(F& form) {
     case Case::kAudio:
       form.ShowAudio(s.value);
       break;
-    case Case::kTime:
+    case Case::kSeconds:
       form.m_nSeconds = s.value;
       form.m_nMinutes = MinutesFromSeconds(s.value);
       form.FormatTime(s.value);

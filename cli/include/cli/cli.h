@@ -16,7 +16,8 @@ struct Options {
   std::int32_t audio = 0;
   std::int32_t seconds = 0;
   std::int32_t size_kb = 0;
-  std::optional<std::int32_t> overhead;  // the authoring correction, in percent
+  // The authoring overhead in percent; given means it is allowed for.
+  std::optional<std::int32_t> overhead;
   bool json = false;
   bool help = false;
   bool version = false;
@@ -29,7 +30,7 @@ struct UsageError {
 // A signed 32-bit decimal integer: an optional minus and digits, nothing else.
 std::optional<std::int32_t> ParseInt32(std::string_view text);
 // Seconds, or H:MM:SS, or M:SS.
-std::optional<std::int32_t> ParseTime(std::string_view text);
+std::optional<std::int32_t> ParseSeconds(std::string_view text);
 // KByte, or a whole number of MByte followed by MB (1 MByte = 1000 KByte).
 std::optional<std::int32_t> ParseSize(std::string_view text);
 

@@ -9,18 +9,6 @@
 
 namespace ui {
 
-// The six values the main window hands back to the application object when
-// it is destroyed. The application object carries them (it derives from this
-// beside CWinApp), in this order.
-struct CSavedValues {
-  std::int32_t m_nAudio = 0;
-  std::int32_t m_nVideo = 0;
-  std::int32_t m_nTime = 0;
-  std::int32_t m_nSize = 0;
-  std::int32_t m_nHosei = 0;
-  std::int32_t m_nPer = 0;
-};
-
 class CMainDlg : public platform::CDialog {
  public:
   explicit CMainDlg(platform::CWnd* parent = nullptr);
