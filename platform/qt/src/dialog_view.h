@@ -27,6 +27,15 @@ class DialogWindow;
 class TextField;
 class ComboBox;
 
+inline bool IsCombo(HWND window) {
+  return window != nullptr && window->Kind() == WindowKind::kComboBox;
+}
+
+inline bool IsTextWindow(HWND window) {
+  return window != nullptr && (window->Kind() == WindowKind::kEdit ||
+                               (IsCombo(window) && (window->Style() & 0x3U) != CBS_DROPDOWNLIST));
+}
+
 class DialogView : public QObject {
  public:
   // Builds the window and the controls of `dialog`, hidden. `modal`: the
