@@ -1,14 +1,13 @@
+#include "dialog_builder.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <algorithm>
 
-#include "dialog_view.h"
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_text.h"
-#include "platform/view.h"
-#include "view_core.h"
 #include "widgets.h"
 
 namespace platform::qt::detail {
@@ -76,45 +75,31 @@ int StaticDrawFlags(HWND label) {
   return flags;
 }
 
-}  // namespace
+// Makes the widget of each control, laid out and styled from the control.
+class ControlBuilder {
+ public:
+  ControlBuilder(DialogWidgets& widgets, WidgetInput& input, QObject& filter)
+      : widgets_(widgets), input_(input), filter_(filter) {}
 
-DialogView::DialogView(ViewCore& core, HWND dialog, bool modal)
-    : core_(core), dialog_(dialog), modal_(modal) {
-  const DialogTemplate* tmpl = dialog->Template();
-  font_ = tmpl != nullptr ? DialogFontFor(tmpl->font) : QApplication::font();
-  base_ = MeasureBaseUnits(font_);
-  window_ =
-      new DialogWindow(*this, core.WindowOf(dialog->Owner()), WindowFlagsFor(dialog->Style()));
-  window_->setFont(font_);
-  window_->setFocusPolicy(Qt::NoFocus);
-  window_->setWindowTitle(FromCp932(dialog->Text()));
-  const int width = ToPixelsX(base_, dialog->Width());
-  const int height = ToPixelsY(base_, dialog->Height());
-  window_->setFixedSize(width, height);
-  if (modal_) {
-    window_->setWindowModality(Qt::ApplicationModal);
-  }
-  window_->installEventFilter(this);
-  for (HWND control : dialog->Children()) {
-    CreateControl(control);
-  }
-  // Earlier controls lie above later ones, as the dialog manager stacks them.
-  for (HWND control : dialog->Children()) {
-    if (QWidget* widget = WidgetOf(control)) {
-      widget->lower();
-    }
-  }
-  SyncIcon();
-  ViewSetClientSize(dialog, width, height);
-}
+  void Build(HWND control);
 
-void DialogView::CreateControl(HWND control) {
-  QRect rect = ToPixels(base_, control->X(), control->Y(), control->Width(), control->Height());
+ private:
+  // `object` stands for `control`: its events go to the filter.
+  void Register(QObject* object, HWND control);
+
+  DialogWidgets& widgets_;
+  WidgetInput& input_;
+  QObject& filter_;
+};
+
+void ControlBuilder::Build(HWND control) {
+  QRect rect =
+      ToPixels(widgets_.base, control->X(), control->Y(), control->Width(), control->Height());
   const DWORD style = control->Style();
   QWidget* widget = nullptr;
   switch (control->Kind()) {
     case WindowKind::kPushButton: {
-      auto* button = new QPushButton(window_);
+      auto* button = new QPushButton(widgets_.window);
       button->setAutoDefault(false);
       button->setDefault(false);
       button->setFocusPolicy(Qt::NoFocus);
@@ -123,14 +108,14 @@ void DialogView::CreateControl(HWND control) {
       break;
     }
     case WindowKind::kCheckBox: {
-      auto* box = new CheckBox((style & BS_MULTILINE) != 0, window_);
+      auto* box = new CheckBox((style & BS_MULTILINE) != 0, widgets_.window);
       const DWORD type = style & BS_TYPEMASK;
       box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
       widget = box;
       break;
     }
     case WindowKind::kEdit: {
-      auto* field = new TextField(window_);
+      auto* field = new TextField(widgets_.window);
       field->setAlignment(EditAlignment(control));
       field->setReadOnly((style & ES_READONLY) != 0);
       field->setFrame((style & WS_BORDER) != 0 || (control->ExStyle() & WS_EX_CLIENTEDGE) != 0);
@@ -141,33 +126,33 @@ void DialogView::CreateControl(HWND control) {
       break;
     }
     case WindowKind::kComboBox: {
-      auto* combo = new ComboBox(*this, control, window_);
+      auto* combo = new ComboBox(input_, control, widgets_.window);
       combo->Field()->setAlignment(
           ((control->ExStyle() & WS_EX_RIGHT) != 0 ? Qt::AlignRight : Qt::AlignLeft) |
           Qt::AlignVCenter);
-      const int field_height = QFontMetrics(font_).height() + kComboFieldExtra;
+      const int field_height = QFontMetrics(widgets_.font).height() + kComboFieldExtra;
       combo->SetListHeight(std::max(0, rect.height() - field_height));
       rect.setHeight(field_height);
       QAbstractItemView* list = combo->view();
       QWidget* popup = list->parentWidget();
       if (popup != nullptr) {
-        popup->setFont(font_);
-        lists_[popup] = control;
-        popup->installEventFilter(this);
+        popup->setFont(widgets_.font);
+        widgets_.lists[popup] = control;
+        popup->installEventFilter(&filter_);
       }
-      lists_[list] = control;
-      lists_[list->viewport()] = control;
-      list->installEventFilter(this);
-      list->viewport()->installEventFilter(this);
+      widgets_.lists[list] = control;
+      widgets_.lists[list->viewport()] = control;
+      list->installEventFilter(&filter_);
+      list->viewport()->installEventFilter(&filter_);
       Register(combo->Field(), control);
       widget = combo;
       break;
     }
     case WindowKind::kStaticText:
-      widget = new StaticText(StaticDrawFlags(control), window_);
+      widget = new StaticText(StaticDrawFlags(control), widgets_.window);
       break;
     case WindowKind::kStaticIcon: {
-      auto* label = new QLabel(window_);
+      auto* label = new QLabel(widgets_.window);
       const QPixmap picture = IconPixmap(control->GetIcon(ICON_BIG));
       label->setPixmap(picture);
       if (!picture.isNull()) {
@@ -185,16 +170,46 @@ void DialogView::CreateControl(HWND control) {
   if (!control->IsVisible()) {
     widget->setVisible(false);
   }
-  widgets_[control] = widget;
+  widgets_.widgets[control] = widget;
   Register(widget, control);
-  SyncText(control);
-  SyncCheck(control);
-  if (IsCombo(control)) {
-    for (int index = 0; index < static_cast<int>(control->Items().size()); ++index) {
-      InsertItem(control, index);
-    }
-    SyncCurSel(control);
+}
+
+void ControlBuilder::Register(QObject* object, HWND control) {
+  widgets_.controls[object] = control;
+  object->installEventFilter(&filter_);
+}
+
+}  // namespace
+
+QSize BuildDialog(DialogWidgets& widgets, QWidget* owner, bool modal, WidgetInput& input,
+                  QObject& filter) {
+  const HWND dialog = widgets.dialog;
+  const DialogTemplate* tmpl = dialog->Template();
+  widgets.font = tmpl != nullptr ? DialogFontFor(tmpl->font) : QApplication::font();
+  widgets.base = MeasureBaseUnits(widgets.font);
+  auto* window = new DialogWindow(input, owner, WindowFlagsFor(dialog->Style()));
+  widgets.window = window;
+  window->setFont(widgets.font);
+  window->setFocusPolicy(Qt::NoFocus);
+  window->setWindowTitle(FromCp932(dialog->Text()));
+  const int width = ToPixelsX(widgets.base, dialog->Width());
+  const int height = ToPixelsY(widgets.base, dialog->Height());
+  window->setFixedSize(width, height);
+  if (modal) {
+    window->setWindowModality(Qt::ApplicationModal);
   }
+  window->installEventFilter(&filter);
+  ControlBuilder builder{widgets, input, filter};
+  for (HWND control : dialog->Children()) {
+    builder.Build(control);
+  }
+  // Earlier controls lie above later ones, as the dialog manager stacks them.
+  for (HWND control : dialog->Children()) {
+    if (QWidget* widget = widgets.WidgetOf(control)) {
+      widget->lower();
+    }
+  }
+  return {width, height};
 }
 
 }  // namespace platform::qt::detail

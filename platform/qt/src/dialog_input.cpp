@@ -1,3 +1,5 @@
+#include "dialog_input.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -6,14 +8,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 #include <utility>
 
-#include "dialog_view.h"
+#include "dialog_mirror.h"
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_text.h"
 #include "platform/view.h"
-#include "view_core.h"
 #include "widgets.h"
 
 namespace platform::qt::detail {
@@ -96,28 +98,30 @@ bool IsDigit(const std::string& character) {
 }  // namespace
 
 template <class Action>
-void DialogView::Dispatch(Action&& action) {
-  if (!detached_) {
-    core_.Dispatch(std::forward<Action>(action));
+void DialogInput::Dispatch(Action&& action) {
+  if (!widgets_.detached) {
+    dispatcher_.Dispatch(std::forward<Action>(action));
   }
 }
 
 // ---- From the window ------------------------------------------------------------
 
-void DialogView::CloseRequested() {
-  Dispatch([this] { UserSystemCommand(dialog_, SC_CLOSE); });
+void DialogInput::CloseRequested() {
+  Dispatch([this] { UserSystemCommand(widgets_.dialog, SC_CLOSE); });
 }
 
-void DialogView::WindowStateChanged(bool minimized) {
-  Dispatch([this, minimized] { ViewSetIconic(dialog_, minimized); });
+void DialogInput::WindowActivated() { mirror_.ApplyFocus(); }
+
+void DialogInput::WindowStateChanged(bool minimized) {
+  Dispatch([this, minimized] { ViewSetIconic(widgets_.dialog, minimized); });
 }
 
-bool DialogView::PaintIconic(QWidget& window) {
-  if (detached_ || !dialog_->IsIconic()) {
+bool DialogInput::PaintIconic(QWidget& window) {
+  if (widgets_.detached || !widgets_.dialog->IsIconic()) {
     return false;
   }
   PaintRecord record;
-  Dispatch([this, &record] { record = ViewPaint(dialog_); });
+  Dispatch([this, &record] { record = ViewPaint(widgets_.dialog); });
   QPainter painter(&window);
   for (const DrawIconCall& call : record.icons) {
     painter.drawPixmap(call.x, call.y, IconPixmap(call.icon));
@@ -125,14 +129,15 @@ bool DialogView::PaintIconic(QWidget& window) {
   return true;
 }
 
-void DialogView::OpenSystemMenu(QPoint global) {
-  if (detached_ || menu_ != nullptr || !dialog_->HasSystemMenu() || !dialog_->AcceptsInput()) {
+void DialogInput::OpenSystemMenu(QPoint global) {
+  if (widgets_.detached || menu_ != nullptr || !widgets_.dialog->HasSystemMenu() ||
+      !widgets_.dialog->AcceptsInput()) {
     return;
   }
   // No parent: the window may go while the menu is open.
   QMenu menu;
-  menu.setFont(font_);
-  for (const MenuItem& item : dialog_->SystemMenu()) {
+  menu.setFont(widgets_.font);
+  for (const MenuItem& item : widgets_.dialog->SystemMenu()) {
     if ((item.flags & MF_SEPARATOR) != 0) {
       menu.addSeparator();
       continue;
@@ -148,7 +153,7 @@ void DialogView::OpenSystemMenu(QPoint global) {
   menu.installEventFilter(this);
   menu_ = &menu;
   menu_key_ = 0;
-  const QPointer<DialogView> alive(this);
+  const QPointer<DialogInput> alive(this);
   const QAction* chosen = menu.exec(global);
   if (alive == nullptr) {
     return;
@@ -156,31 +161,31 @@ void DialogView::OpenSystemMenu(QPoint global) {
   menu_ = nullptr;
   if (menu_key_ != 0) {
     const char key = menu_key_;
-    Dispatch([this, key] { UserSystemMenuKey(dialog_, key); });
+    Dispatch([this, key] { UserSystemMenuKey(widgets_.dialog, key); });
   } else if (chosen != nullptr) {
     const UINT command = chosen->data().toUInt();
-    Dispatch([this, command] { UserSystemCommand(dialog_, command); });
+    Dispatch([this, command] { UserSystemCommand(widgets_.dialog, command); });
   }
 }
 
-void DialogView::DropDownRequested(HWND combo, bool open) {
+void DialogInput::DropDownRequested(HWND combo, bool open) {
   Dispatch([combo, open] { UserShowDropDown(combo, open); });
 }
 
 // ---- Input ----------------------------------------------------------------------
 
-bool DialogView::eventFilter(QObject* watched, QEvent* event) {
-  if (detached_) {
+bool DialogInput::eventFilter(QObject* watched, QEvent* event) {
+  if (widgets_.detached) {
     return false;
   }
   if (menu_ != nullptr && watched == menu_) {
     return event->type() == QEvent::KeyPress && HandleMenuKey(*static_cast<QKeyEvent*>(event));
   }
-  if (lists_.count(watched) != 0) {
+  if (widgets_.lists.count(watched) != 0) {
     return HandleListEvent(watched, event);
   }
-  const HWND control = ControlOf(watched);
-  if (control == nullptr && watched != window_) {
+  const HWND control = widgets_.ControlOf(watched);
+  if (control == nullptr && watched != widgets_.window) {
     return false;
   }
   switch (event->type()) {
@@ -214,19 +219,19 @@ bool DialogView::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-HWND DialogView::TextTarget(HWND control) const {
+HWND DialogInput::TextTarget(HWND control) const {
   if (IsTextWindow(control)) {
     return control;
   }
-  HWND focus = dialog_->Focus();
+  HWND focus = widgets_.dialog->Focus();
   return IsTextWindow(focus) ? focus : nullptr;
 }
 
-void DialogView::HandleKey(HWND control, const QKeyEvent& event) {
+void DialogInput::HandleKey(HWND control, const QKeyEvent& event) {
   const unsigned modifiers = ModifiersOf(event.modifiers());
   const int key = event.key();
   if (key == Qt::Key_Space && modifiers == kModAlt) {
-    OpenSystemMenu(window_->mapToGlobal(QPoint(0, 0)));
+    OpenSystemMenu(widgets_.window->mapToGlobal(QPoint(0, 0)));
     return;
   }
   HWND target = TextTarget(control);
@@ -243,9 +248,9 @@ void DialogView::HandleKey(HWND control, const QKeyEvent& event) {
     }
     if ((control_key && key == Qt::Key_X) || (shift_key && key == Qt::Key_Delete)) {
       const TextSelection selection = target->Selection();
-      if (selection.start != selection.end && target == dialog_->Focus()) {
+      if (selection.start != selection.end && target == widgets_.dialog->Focus()) {
         Copy(target);
-        Dispatch([this] { UserPressKey(dialog_, VK_DELETE, 0); });
+        Dispatch([this] { UserPressKey(widgets_.dialog, VK_DELETE, 0); });
       }
       return;
     }
@@ -259,22 +264,22 @@ void DialogView::HandleKey(HWND control, const QKeyEvent& event) {
     return;
   }
   const unsigned with = key == Qt::Key_Backtab ? (modifiers | kModShift) : modifiers;
-  Dispatch([this, virtual_key, with] { UserPressKey(dialog_, virtual_key, with); });
+  Dispatch([this, virtual_key, with] { UserPressKey(widgets_.dialog, virtual_key, with); });
 }
 
-bool DialogView::FieldTakes(HWND control, const QString& text) const {
+bool DialogInput::FieldTakes(HWND control, const QString& text) const {
   if (!LimitedToWidth(control)) {
     return true;
   }
-  const TextField* field = FieldOf(control);
+  const TextField* field = widgets_.FieldOf(control);
   return field == nullptr || field->Fits(text);
 }
 
-void DialogView::TypeText(HWND control, const QString& text) {
+void DialogInput::TypeText(HWND control, const QString& text) {
   const bool digits_only =
       control->Kind() == WindowKind::kEdit && (control->Style() & ES_NUMBER) != 0;
   for (const std::string& character : Cp932Characters(text)) {
-    if (detached_) {
+    if (widgets_.detached) {
       return;
     }
     if (digits_only && !IsDigit(character)) {
@@ -294,7 +299,7 @@ void DialogView::TypeText(HWND control, const QString& text) {
   }
 }
 
-void DialogView::Paste(HWND control) {
+void DialogInput::Paste(HWND control) {
   const QString pasted = FirstLine(QApplication::clipboard()->text());
   const MappedText now(control->Text());
   const TextSelection selection = control->Selection();
@@ -315,7 +320,7 @@ void DialogView::Paste(HWND control) {
   });
 }
 
-void DialogView::Copy(HWND control) const {
+void DialogInput::Copy(HWND control) const {
   const TextSelection selection = control->Selection();
   const auto low = static_cast<std::size_t>(std::min(selection.start, selection.end));
   const auto high = static_cast<std::size_t>(std::max(selection.start, selection.end));
@@ -325,7 +330,7 @@ void DialogView::Copy(HWND control) const {
   QApplication::clipboard()->setText(FromCp932(control->Text().substr(low, high - low)));
 }
 
-void DialogView::DeliverPreedit(TextField* field, const QInputMethodEvent& event, bool keep) {
+void DialogInput::DeliverPreedit(TextField* field, const QInputMethodEvent& event, bool keep) {
   QInputMethodEvent preedit(keep ? event.preeditString() : QString(),
                             keep ? event.attributes() : QList<QInputMethodEvent::Attribute>());
   delivering_ = true;
@@ -333,9 +338,9 @@ void DialogView::DeliverPreedit(TextField* field, const QInputMethodEvent& event
   delivering_ = false;
 }
 
-void DialogView::HandleInputMethod(HWND control, const QInputMethodEvent& event) {
+void DialogInput::HandleInputMethod(HWND control, const QInputMethodEvent& event) {
   HWND target = TextTarget(control);
-  TextField* field = target != nullptr ? FieldOf(target) : nullptr;
+  TextField* field = target != nullptr ? widgets_.FieldOf(target) : nullptr;
   if (field == nullptr) {
     return;
   }
@@ -346,29 +351,29 @@ void DialogView::HandleInputMethod(HWND control, const QInputMethodEvent& event)
   if (commit.isEmpty()) {
     DeliverPreedit(field, event, true);
     if (event.preeditString().isEmpty()) {
-      SyncField(target);
+      mirror_.SyncField(target);
     }
     return;
   }
   DeliverPreedit(field, event, false);
-  SyncField(target);
+  mirror_.SyncField(target);
   TypeText(target, commit);
-  if (!detached_) {
-    SyncField(target);
+  if (!widgets_.detached) {
+    mirror_.SyncField(target);
     if (!event.preeditString().isEmpty()) {
       DeliverPreedit(field, event, true);
     }
   }
 }
 
-bool DialogView::HandleMouse(QObject* watched, HWND control, QMouseEvent& event) {
+bool DialogInput::HandleMouse(QObject* watched, HWND control, QMouseEvent& event) {
   const QEvent::Type type = event.type();
   const bool left = event.button() == Qt::LeftButton;
   const bool left_held = (event.buttons() & Qt::LeftButton) != 0;
   switch (control->Kind()) {
     case WindowKind::kPushButton:
     case WindowKind::kCheckBox: {
-      auto* button = static_cast<QAbstractButton*>(WidgetOf(control));
+      auto* button = static_cast<QAbstractButton*>(widgets_.WidgetOf(control));
       const bool inside = button->rect().contains(event.position().toPoint());
       if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && left) {
         pressed_ = control;
@@ -386,7 +391,7 @@ bool DialogView::HandleMouse(QObject* watched, HWND control, QMouseEvent& event)
     }
     case WindowKind::kEdit:
     case WindowKind::kComboBox: {
-      TextField* field = FieldOf(control);
+      TextField* field = widgets_.FieldOf(control);
       if (IsCombo(control) && watched != field) {
         // The combo box outside its field: the button that opens the list.
         if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && left) {
@@ -417,9 +422,9 @@ bool DialogView::HandleMouse(QObject* watched, HWND control, QMouseEvent& event)
   }
 }
 
-bool DialogView::HandleListEvent(QObject* watched, QEvent* event) {
-  const HWND combo = lists_.at(watched);
-  ComboBox* box = ComboOf(combo);
+bool DialogInput::HandleListEvent(QObject* watched, QEvent* event) {
+  const HWND combo = widgets_.lists.at(watched);
+  ComboBox* box = widgets_.ComboOf(combo);
   if (box == nullptr) {
     return false;
   }
@@ -461,7 +466,7 @@ bool DialogView::HandleListEvent(QObject* watched, QEvent* event) {
   }
 }
 
-bool DialogView::HandleMenuKey(const QKeyEvent& event) {
+bool DialogInput::HandleMenuKey(const QKeyEvent& event) {
   const QString text = event.text();
   char key = 0;
   if (text.size() == 1 && text[0].unicode() < 0x80 && text[0].isLetterOrNumber()) {

@@ -1,26 +1,36 @@
+#include "dialog_mirror.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "dialog_view.h"
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_text.h"
 #include "widgets.h"
 
 namespace platform::qt::detail {
 
-// ---- The model's changes ------------------------------------------------------
+void DialogMirror::Fill(HWND control) {
+  SyncText(control);
+  SyncCheck(control);
+  if (IsCombo(control)) {
+    for (int index = 0; index < static_cast<int>(control->Items().size()); ++index) {
+      InsertItem(control, index);
+    }
+    SyncCurSel(control);
+  }
+}
 
-void DialogView::SyncText(HWND window) {
-  if (detached_ || window_ == nullptr) {
+void DialogMirror::SyncText(HWND window) {
+  if (widgets_.detached || widgets_.window == nullptr) {
     return;
   }
-  if (window == dialog_) {
-    window_->setWindowTitle(FromCp932(window->Text()));
+  if (window == widgets_.dialog) {
+    widgets_.window->setWindowTitle(FromCp932(window->Text()));
     return;
   }
-  QWidget* widget = WidgetOf(window);
+  QWidget* widget = widgets_.WidgetOf(window);
   if (widget == nullptr) {
     return;
   }
@@ -44,8 +54,8 @@ void DialogView::SyncText(HWND window) {
   }
 }
 
-void DialogView::SyncField(HWND control) {
-  TextField* field = FieldOf(control);
+void DialogMirror::SyncField(HWND control) {
+  TextField* field = widgets_.FieldOf(control);
   if (field == nullptr) {
     return;
   }
@@ -65,17 +75,17 @@ void DialogView::SyncField(HWND control) {
   }
 }
 
-void DialogView::SyncSelection(HWND window) {
-  if (!detached_) {
+void DialogMirror::SyncSelection(HWND window) {
+  if (!widgets_.detached) {
     SyncField(window);
   }
 }
 
-void DialogView::SyncCheck(HWND window) {
-  if (detached_ || window->Kind() != WindowKind::kCheckBox) {
+void DialogMirror::SyncCheck(HWND window) {
+  if (widgets_.detached || window->Kind() != WindowKind::kCheckBox) {
     return;
   }
-  auto* box = static_cast<QCheckBox*>(WidgetOf(window));
+  auto* box = static_cast<QCheckBox*>(widgets_.WidgetOf(window));
   if (box == nullptr) {
     return;
   }
@@ -93,46 +103,46 @@ void DialogView::SyncCheck(HWND window) {
   }
 }
 
-void DialogView::SyncEnabled(HWND window) {
+void DialogMirror::SyncEnabled(HWND window) {
   // A disabled dialog looks the same; the model refuses its input, and a
   // modal window above it keeps Qt's input away.
-  if (detached_ || window == dialog_) {
+  if (widgets_.detached || window == widgets_.dialog) {
     return;
   }
-  if (QWidget* widget = WidgetOf(window)) {
+  if (QWidget* widget = widgets_.WidgetOf(window)) {
     widget->setEnabled(window->IsEnabled());
   }
 }
 
-void DialogView::SyncVisible(HWND window) {
-  if (detached_ || window_ == nullptr) {
+void DialogMirror::SyncVisible(HWND window) {
+  if (widgets_.detached || widgets_.window == nullptr) {
     return;
   }
-  if (window != dialog_) {
-    if (QWidget* widget = WidgetOf(window)) {
+  if (window != widgets_.dialog) {
+    if (QWidget* widget = widgets_.WidgetOf(window)) {
       widget->setVisible(window->IsVisible());
     }
     return;
   }
   if (!window->IsVisible()) {
-    window_->hide();
+    widgets_.window->hide();
     return;
   }
-  if (!window_->isVisible()) {
+  if (!widgets_.window->isVisible()) {
     if (!placed_) {
       PlaceBeforeFirstShow();
       placed_ = true;
     }
-    window_->show();
-    window_->activateWindow();
+    widgets_.window->show();
+    widgets_.window->activateWindow();
   }
   ApplyFocus();
 }
 
-void DialogView::PlaceBeforeFirstShow() {
-  const HWND owner = dialog_->Owner();
-  QWidget* owner_window = window_->parentWidget();
-  QScreen* screen = owner_window != nullptr ? owner_window->screen() : window_->screen();
+void DialogMirror::PlaceBeforeFirstShow() {
+  const HWND owner = widgets_.dialog->Owner();
+  QWidget* owner_window = widgets_.window->parentWidget();
+  QScreen* screen = owner_window != nullptr ? owner_window->screen() : widgets_.window->screen();
   if (screen == nullptr) {
     return;
   }
@@ -140,23 +150,23 @@ void DialogView::PlaceBeforeFirstShow() {
   const bool over_owner = owner_window != nullptr && owner != nullptr && owner->IsVisible() &&
                           !owner->IsIconic() && owner_window->isVisible();
   const QPoint centre = over_owner ? owner_window->frameGeometry().center() : area.center();
-  QRect frame(QPoint(0, 0), window_->frameGeometry().size());
+  QRect frame(QPoint(0, 0), widgets_.window->frameGeometry().size());
   frame.moveCenter(centre);
   frame.moveRight(std::min(frame.right(), area.right()));
   frame.moveBottom(std::min(frame.bottom(), area.bottom()));
   frame.moveLeft(std::max(frame.left(), area.left()));
   frame.moveTop(std::max(frame.top(), area.top()));
-  window_->move(frame.topLeft());
+  widgets_.window->move(frame.topLeft());
 }
 
-void DialogView::ApplyFocus() {
-  if (detached_ || window_ == nullptr || !window_->isVisible()) {
+void DialogMirror::ApplyFocus() {
+  if (widgets_.detached || widgets_.window == nullptr || !widgets_.window->isVisible()) {
     return;
   }
-  HWND focus = dialog_->Focus();
-  QWidget* target = focus != nullptr ? WidgetOf(focus) : nullptr;
+  HWND focus = widgets_.dialog->Focus();
+  QWidget* target = focus != nullptr ? widgets_.WidgetOf(focus) : nullptr;
   if (target == nullptr) {
-    target = window_;
+    target = widgets_.window;
   }
   if (QApplication::focusWidget() != target) {
     target->setFocus(Qt::OtherFocusReason);
@@ -166,9 +176,9 @@ void DialogView::ApplyFocus() {
   }
 }
 
-void DialogView::InsertItem(HWND combo, int index) {
-  ComboBox* box = ComboOf(combo);
-  if (detached_ || box == nullptr || index < 0 ||
+void DialogMirror::InsertItem(HWND combo, int index) {
+  ComboBox* box = widgets_.ComboOf(combo);
+  if (widgets_.detached || box == nullptr || index < 0 ||
       index >= static_cast<int>(combo->Items().size())) {
     return;
   }
@@ -179,9 +189,9 @@ void DialogView::InsertItem(HWND combo, int index) {
   SyncCurSel(combo);  // Qt picks a current item of its own on the first insert
 }
 
-void DialogView::RemoveItem(HWND combo, int index) {
-  ComboBox* box = ComboOf(combo);
-  if (detached_ || box == nullptr) {
+void DialogMirror::RemoveItem(HWND combo, int index) {
+  ComboBox* box = widgets_.ComboOf(combo);
+  if (widgets_.detached || box == nullptr) {
     return;
   }
   {
@@ -191,9 +201,9 @@ void DialogView::RemoveItem(HWND combo, int index) {
   SyncCurSel(combo);
 }
 
-void DialogView::ClearItems(HWND combo) {
-  ComboBox* box = ComboOf(combo);
-  if (detached_ || box == nullptr) {
+void DialogMirror::ClearItems(HWND combo) {
+  ComboBox* box = widgets_.ComboOf(combo);
+  if (widgets_.detached || box == nullptr) {
     return;
   }
   {
@@ -203,9 +213,9 @@ void DialogView::ClearItems(HWND combo) {
   SyncCurSel(combo);
 }
 
-void DialogView::SyncCurSel(HWND combo) {
-  ComboBox* box = ComboOf(combo);
-  if (detached_ || box == nullptr) {
+void DialogMirror::SyncCurSel(HWND combo) {
+  ComboBox* box = widgets_.ComboOf(combo);
+  if (widgets_.detached || box == nullptr) {
     return;
   }
   {
@@ -215,9 +225,9 @@ void DialogView::SyncCurSel(HWND combo) {
   SyncField(combo);  // setting the current item rewrote the field
 }
 
-void DialogView::SyncDropDown(HWND combo) {
-  ComboBox* box = ComboOf(combo);
-  if (detached_ || box == nullptr) {
+void DialogMirror::SyncDropDown(HWND combo) {
+  ComboBox* box = widgets_.ComboOf(combo);
+  if (widgets_.detached || box == nullptr) {
     return;
   }
   if (combo->IsDroppedDown()) {
@@ -227,21 +237,22 @@ void DialogView::SyncDropDown(HWND combo) {
   }
 }
 
-void DialogView::SyncIcon() {
-  if (detached_ || window_ == nullptr) {
+void DialogMirror::SyncIcon() {
+  if (widgets_.detached || widgets_.window == nullptr) {
     return;
   }
-  window_->setWindowIcon(WindowIcon(dialog_->GetIcon(ICON_BIG), dialog_->GetIcon(ICON_SMALL)));
+  widgets_.window->setWindowIcon(
+      WindowIcon(widgets_.dialog->GetIcon(ICON_BIG), widgets_.dialog->GetIcon(ICON_SMALL)));
 }
 
-void DialogView::SyncIconic() {
-  if (detached_ || window_ == nullptr || !window_->isVisible()) {
+void DialogMirror::SyncIconic() {
+  if (widgets_.detached || widgets_.window == nullptr || !widgets_.window->isVisible()) {
     return;
   }
-  if (dialog_->IsIconic() && !window_->isMinimized()) {
-    window_->showMinimized();
-  } else if (!dialog_->IsIconic() && window_->isMinimized()) {
-    window_->showNormal();
+  if (widgets_.dialog->IsIconic() && !widgets_.window->isMinimized()) {
+    widgets_.window->showMinimized();
+  } else if (!widgets_.dialog->IsIconic() && widgets_.window->isMinimized()) {
+    widgets_.window->showNormal();
   }
 }
 

@@ -135,7 +135,8 @@ void ViewCore::KeepException(std::exception_ptr error) {
 // ---- Observer ------------------------------------------------------------------
 
 void ViewCore::OnDialogCreated(HWND dialog) {
-  dialogs_[dialog] = std::make_unique<DialogView>(*this, dialog, RunsModally(dialog));
+  dialogs_[dialog] =
+      std::make_unique<DialogView>(*this, dialog, WindowOf(dialog->Owner()), RunsModally(dialog));
 }
 
 void ViewCore::OnDialogDestroyed(HWND dialog) {
@@ -146,7 +147,7 @@ void ViewCore::OnDialogDestroyed(HWND dialog) {
   std::unique_ptr<DialogView> view = std::move(found->second);
   dialogs_.erase(found);
   // Inside an event handler the widgets may still be in use further up.
-  const bool now = depth_ == 0;
+  const bool now = !Dispatching();
   view->Detach(now);
   if (!now) {
     view.release()->deleteLater();
@@ -164,73 +165,73 @@ void ViewCore::OnDialogEnded(HWND dialog, INT_PTR /*result*/) {
 
 void ViewCore::OnTextChanged(HWND window) {
   if (DialogView* view = Find(window)) {
-    view->SyncText(window);
+    view->Mirror().SyncText(window);
   }
 }
 
 void ViewCore::OnCheckChanged(HWND window) {
   if (DialogView* view = Find(window)) {
-    view->SyncCheck(window);
+    view->Mirror().SyncCheck(window);
   }
 }
 
 void ViewCore::OnEnabledChanged(HWND window) {
   if (DialogView* view = Find(window)) {
-    view->SyncEnabled(window);
+    view->Mirror().SyncEnabled(window);
   }
 }
 
 void ViewCore::OnVisibleChanged(HWND window) {
   if (DialogView* view = Find(window)) {
-    view->SyncVisible(window);
+    view->Mirror().SyncVisible(window);
   }
 }
 
 void ViewCore::OnFocusChanged(HWND dialog, HWND /*focus*/) {
   if (DialogView* view = Find(dialog)) {
-    view->ApplyFocus();
+    view->Mirror().ApplyFocus();
   }
 }
 
 void ViewCore::OnSelectionChanged(HWND window) {
   if (DialogView* view = Find(window)) {
-    view->SyncSelection(window);
+    view->Mirror().SyncSelection(window);
   }
 }
 
 void ViewCore::OnListItemAdded(HWND combo, int index) {
   if (DialogView* view = Find(combo)) {
-    view->InsertItem(combo, index);
+    view->Mirror().InsertItem(combo, index);
   }
 }
 
 void ViewCore::OnListItemRemoved(HWND combo, int index) {
   if (DialogView* view = Find(combo)) {
-    view->RemoveItem(combo, index);
+    view->Mirror().RemoveItem(combo, index);
   }
 }
 
 void ViewCore::OnListCleared(HWND combo) {
   if (DialogView* view = Find(combo)) {
-    view->ClearItems(combo);
+    view->Mirror().ClearItems(combo);
   }
 }
 
 void ViewCore::OnCurSelChanged(HWND combo) {
   if (DialogView* view = Find(combo)) {
-    view->SyncCurSel(combo);
+    view->Mirror().SyncCurSel(combo);
   }
 }
 
 void ViewCore::OnDropDownChanged(HWND combo) {
   if (DialogView* view = Find(combo)) {
-    view->SyncDropDown(combo);
+    view->Mirror().SyncDropDown(combo);
   }
 }
 
 void ViewCore::OnIconChanged(HWND dialog, WPARAM /*which*/) {
   if (DialogView* view = Find(dialog)) {
-    view->SyncIcon();
+    view->Mirror().SyncIcon();
   }
 }
 
@@ -240,7 +241,7 @@ void ViewCore::OnSystemMenuChanged(HWND /*dialog*/) {
 
 void ViewCore::OnIconicChanged(HWND dialog) {
   if (DialogView* view = Find(dialog)) {
-    view->SyncIconic();
+    view->Mirror().SyncIconic();
   }
 }
 
@@ -258,7 +259,7 @@ void ViewCore::RunModal(CDialog& dialog) {
     view->Window()->hide();
     view->Window()->setWindowModality(Qt::ApplicationModal);
     if (shown) {
-      view->SyncVisible(window);
+      view->Mirror().SyncVisible(window);
     }
   }
   while (dialog.ContinueModal() != FALSE) {
