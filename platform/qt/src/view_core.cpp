@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialog_mirror.h"
 #include "dialog_view.h"
 #include "platform/dialog.h"
 #include "platform/qt/qt_text.h"
@@ -84,6 +85,16 @@ class NoEscape : public QObject {
            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
   }
 };
+
+// Hands a change the model reports for `window` to the mirror of its
+// dialog's view (a dialog without a view has nothing to show it on).
+template <class... Params, class... Args>
+void ToMirror(const ViewCore& core, HWND window, void (DialogMirror::*sync)(Params...),
+              Args... args) {
+  if (DialogView* view = core.Find(window)) {
+    (view->Mirror().*sync)(args...);
+  }
+}
 
 }  // namespace
 
@@ -164,86 +175,58 @@ void ViewCore::OnDialogEnded(HWND dialog, INT_PTR /*result*/) {
 }
 
 void ViewCore::OnTextChanged(HWND window) {
-  if (DialogView* view = Find(window)) {
-    view->Mirror().SyncText(window);
-  }
+  ToMirror(*this, window, &DialogMirror::SyncText, window);
 }
 
 void ViewCore::OnCheckChanged(HWND window) {
-  if (DialogView* view = Find(window)) {
-    view->Mirror().SyncCheck(window);
-  }
+  ToMirror(*this, window, &DialogMirror::SyncCheck, window);
 }
 
 void ViewCore::OnEnabledChanged(HWND window) {
-  if (DialogView* view = Find(window)) {
-    view->Mirror().SyncEnabled(window);
-  }
+  ToMirror(*this, window, &DialogMirror::SyncEnabled, window);
 }
 
 void ViewCore::OnVisibleChanged(HWND window) {
-  if (DialogView* view = Find(window)) {
-    view->Mirror().SyncVisible(window);
-  }
+  ToMirror(*this, window, &DialogMirror::SyncVisible, window);
 }
 
 void ViewCore::OnFocusChanged(HWND dialog, HWND /*focus*/) {
-  if (DialogView* view = Find(dialog)) {
-    view->Mirror().ApplyFocus();
-  }
+  ToMirror(*this, dialog, &DialogMirror::ApplyFocus);
 }
 
 void ViewCore::OnSelectionChanged(HWND window) {
-  if (DialogView* view = Find(window)) {
-    view->Mirror().SyncSelection(window);
-  }
+  ToMirror(*this, window, &DialogMirror::SyncSelection, window);
 }
 
 void ViewCore::OnListItemAdded(HWND combo, int index) {
-  if (DialogView* view = Find(combo)) {
-    view->Mirror().InsertItem(combo, index);
-  }
+  ToMirror(*this, combo, &DialogMirror::InsertItem, combo, index);
 }
 
 void ViewCore::OnListItemRemoved(HWND combo, int index) {
-  if (DialogView* view = Find(combo)) {
-    view->Mirror().RemoveItem(combo, index);
-  }
+  ToMirror(*this, combo, &DialogMirror::RemoveItem, combo, index);
 }
 
 void ViewCore::OnListCleared(HWND combo) {
-  if (DialogView* view = Find(combo)) {
-    view->Mirror().ClearItems(combo);
-  }
+  ToMirror(*this, combo, &DialogMirror::ClearItems, combo);
 }
 
 void ViewCore::OnCurSelChanged(HWND combo) {
-  if (DialogView* view = Find(combo)) {
-    view->Mirror().SyncCurSel(combo);
-  }
+  ToMirror(*this, combo, &DialogMirror::SyncCurSel, combo);
 }
 
 void ViewCore::OnDropDownChanged(HWND combo) {
-  if (DialogView* view = Find(combo)) {
-    view->Mirror().SyncDropDown(combo);
-  }
+  ToMirror(*this, combo, &DialogMirror::SyncDropDown, combo);
 }
 
 void ViewCore::OnIconChanged(HWND dialog, WPARAM /*which*/) {
-  if (DialogView* view = Find(dialog)) {
-    view->Mirror().SyncIcon();
-  }
+  ToMirror(*this, dialog, &DialogMirror::SyncIcon);
 }
 
 void ViewCore::OnSystemMenuChanged(HWND /*dialog*/) {
   // The menu is built from the model each time it opens.
 }
 
-void ViewCore::OnIconicChanged(HWND dialog) {
-  if (DialogView* view = Find(dialog)) {
-    view->Mirror().SyncIconic();
-  }
-}
+void ViewCore::OnIconicChanged(HWND dialog) { ToMirror(*this, dialog, &DialogMirror::SyncIconic); }
 
 // ---- Modal host ----------------------------------------------------------------
 
