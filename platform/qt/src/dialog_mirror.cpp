@@ -11,6 +11,23 @@
 
 namespace platform::qt::detail {
 
+namespace {
+
+// Runs `change` on a combo box's widget with the widget's signals blocked;
+// false when the combo box has no widget or the view is detached.
+template <class Change>
+bool ChangeList(const DialogWidgets& widgets, HWND combo, Change change) {
+  ComboBox* box = widgets.ComboOf(combo);
+  if (widgets.detached || box == nullptr) {
+    return false;
+  }
+  const QSignalBlocker block(box);
+  change(*box);
+  return true;
+}
+
+}  // namespace
+
 void DialogMirror::Fill(HWND control) {
   SyncText(control);
   SyncCheck(control);
@@ -177,52 +194,32 @@ void DialogMirror::ApplyFocus() {
 }
 
 void DialogMirror::InsertItem(HWND combo, int index) {
-  ComboBox* box = widgets_.ComboOf(combo);
-  if (widgets_.detached || box == nullptr || index < 0 ||
-      index >= static_cast<int>(combo->Items().size())) {
+  if (index < 0 || index >= static_cast<int>(combo->Items().size())) {
     return;
   }
-  {
-    const QSignalBlocker block(box);
-    box->insertItem(index, FromCp932(combo->Items()[static_cast<std::size_t>(index)]));
+  const QString item = FromCp932(combo->Items()[static_cast<std::size_t>(index)]);
+  if (ChangeList(widgets_, combo, [&](ComboBox& box) { box.insertItem(index, item); })) {
+    SyncCurSel(combo);  // Qt picks a current item of its own on the first insert
   }
-  SyncCurSel(combo);  // Qt picks a current item of its own on the first insert
 }
 
 void DialogMirror::RemoveItem(HWND combo, int index) {
-  ComboBox* box = widgets_.ComboOf(combo);
-  if (widgets_.detached || box == nullptr) {
-    return;
+  if (ChangeList(widgets_, combo, [index](ComboBox& box) { box.removeItem(index); })) {
+    SyncCurSel(combo);
   }
-  {
-    const QSignalBlocker block(box);
-    box->removeItem(index);
-  }
-  SyncCurSel(combo);
 }
 
 void DialogMirror::ClearItems(HWND combo) {
-  ComboBox* box = widgets_.ComboOf(combo);
-  if (widgets_.detached || box == nullptr) {
-    return;
+  if (ChangeList(widgets_, combo, [](ComboBox& box) { box.clear(); })) {
+    SyncCurSel(combo);
   }
-  {
-    const QSignalBlocker block(box);
-    box->clear();
-  }
-  SyncCurSel(combo);
 }
 
 void DialogMirror::SyncCurSel(HWND combo) {
-  ComboBox* box = widgets_.ComboOf(combo);
-  if (widgets_.detached || box == nullptr) {
-    return;
+  if (ChangeList(widgets_, combo,
+                 [combo](ComboBox& box) { box.setCurrentIndex(combo->CurSel()); })) {
+    SyncField(combo);  // setting the current item rewrote the field
   }
-  {
-    const QSignalBlocker block(box);
-    box->setCurrentIndex(combo->CurSel());
-  }
-  SyncField(combo);  // setting the current item rewrote the field
 }
 
 void DialogMirror::SyncDropDown(HWND combo) {
