@@ -188,16 +188,10 @@ bool DialogInput::eventFilter(QObject* watched, QEvent* event) {
   if (control == nullptr && watched != widgets_.window) {
     return false;
   }
+  if (TakeKey(control, *event)) {
+    return true;
+  }
   switch (event->type()) {
-    case QEvent::ShortcutOverride:
-      // The key comes here as a key press: no Qt shortcut takes it.
-      event->accept();
-      return true;
-    case QEvent::KeyPress:
-      HandleKey(control, *static_cast<QKeyEvent*>(event));
-      return true;
-    case QEvent::KeyRelease:
-      return true;
     case QEvent::InputMethod:
       if (delivering_) {
         return false;
@@ -214,6 +208,22 @@ bool DialogInput::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragMove:
     case QEvent::Drop:
       return control != nullptr;
+    default:
+      return false;
+  }
+}
+
+bool DialogInput::TakeKey(HWND control, QEvent& event) {
+  switch (event.type()) {
+    case QEvent::ShortcutOverride:
+      // The key comes here as a key press: no Qt shortcut takes it.
+      event.accept();
+      return true;
+    case QEvent::KeyPress:
+      HandleKey(control, static_cast<QKeyEvent&>(event));
+      return true;
+    case QEvent::KeyRelease:
+      return true;
     default:
       return false;
   }
@@ -428,6 +438,9 @@ bool DialogInput::HandleListEvent(QObject* watched, QEvent* event) {
   if (box == nullptr) {
     return false;
   }
+  if (TakeKey(combo, *event)) {
+    return true;
+  }
   QAbstractItemView* list = box->view();
   switch (event->type()) {
     case QEvent::Hide:
@@ -436,14 +449,6 @@ bool DialogInput::HandleListEvent(QObject* watched, QEvent* event) {
         Dispatch([combo] { UserShowDropDown(combo, false); });
       }
       return false;
-    case QEvent::ShortcutOverride:
-      event->accept();
-      return true;
-    case QEvent::KeyPress:
-      HandleKey(combo, *static_cast<QKeyEvent*>(event));
-      return true;
-    case QEvent::KeyRelease:
-      return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
       release_opened_ = false;

@@ -47,6 +47,10 @@ class DialogInput final : public QObject, public WidgetInput {
  private:
   // The text window a key or character typed at `control` is for.
   [[nodiscard]] HWND TextTarget(HWND control) const;
+  // Takes a key event for `control`: keys reach the model as key presses,
+  // and neither Qt's shortcuts nor the widget's own key handling see them.
+  // False for any other event.
+  bool TakeKey(HWND control, QEvent& event);
   void HandleKey(HWND control, const QKeyEvent& event);
   void HandleInputMethod(HWND control, const QInputMethodEvent& event);
   bool HandleMouse(QObject* watched, HWND control, QMouseEvent& event);
