@@ -95,6 +95,15 @@ bool IsDigit(const std::string& character) {
   return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
 }
 
+// A field's text either side of its selection (the selection left out).
+std::pair<QString, QString> AroundSelection(HWND control) {
+  const MappedText now(control->Text());
+  const TextSelection selection = control->Selection();
+  const int low = now.PositionOf(std::min(selection.start, selection.end));
+  const int high = now.PositionOf(std::max(selection.start, selection.end));
+  return {now.Text().left(low), now.Text().mid(high)};
+}
+
 }  // namespace
 
 template <class Action>
@@ -296,11 +305,8 @@ void DialogInput::TypeText(HWND control, const QString& text) {
       QApplication::beep();
       continue;
     }
-    const MappedText now(control->Text());
-    const TextSelection selection = control->Selection();
-    const int low = now.PositionOf(std::min(selection.start, selection.end));
-    const int high = now.PositionOf(std::max(selection.start, selection.end));
-    const QString result = now.Text().left(low) + FromCp932(character) + now.Text().mid(high);
+    const auto [before, after] = AroundSelection(control);
+    const QString result = before + FromCp932(character) + after;
     if (!FieldTakes(control, result)) {
       QApplication::beep();
       continue;
@@ -311,12 +317,9 @@ void DialogInput::TypeText(HWND control, const QString& text) {
 
 void DialogInput::Paste(HWND control) {
   const QString pasted = FirstLine(QApplication::clipboard()->text());
-  const MappedText now(control->Text());
-  const TextSelection selection = control->Selection();
-  const int low = now.PositionOf(std::min(selection.start, selection.end));
-  const int high = now.PositionOf(std::max(selection.start, selection.end));
-  const QString before = now.Text().left(low) + pasted;
-  const QString result = before + now.Text().mid(high);
+  const auto [left, right] = AroundSelection(control);
+  const QString before = left + pasted;
+  const QString result = before + right;
   if (!FieldTakes(control, result)) {
     QApplication::beep();
     return;
