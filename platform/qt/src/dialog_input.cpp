@@ -382,13 +382,16 @@ void DialogInput::HandleInputMethod(HWND control, const QInputMethodEvent& event
 bool DialogInput::HandleMouse(QObject* watched, HWND control, QMouseEvent& event) {
   const QEvent::Type type = event.type();
   const bool left = event.button() == Qt::LeftButton;
+  // A double click presses again, as a second press would.
+  const bool left_press =
+      left && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick);
   const bool left_held = (event.buttons() & Qt::LeftButton) != 0;
   switch (control->Kind()) {
     case WindowKind::kPushButton:
     case WindowKind::kCheckBox: {
       auto* button = static_cast<QAbstractButton*>(widgets_.WidgetOf(control));
       const bool inside = button->rect().contains(event.position().toPoint());
-      if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && left) {
+      if (left_press) {
         pressed_ = control;
         button->setDown(true);
       } else if (type == QEvent::MouseMove && pressed_ == control) {
@@ -407,7 +410,7 @@ bool DialogInput::HandleMouse(QObject* watched, HWND control, QMouseEvent& event
       TextField* field = widgets_.FieldOf(control);
       if (IsCombo(control) && watched != field) {
         // The combo box outside its field: the button that opens the list.
-        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && left) {
+        if (left_press) {
           const bool open = !control->IsDroppedDown();
           Dispatch([control, open] { UserShowDropDown(control, open); });
           // The list now has the mouse; this click's release is not a click
@@ -418,7 +421,7 @@ bool DialogInput::HandleMouse(QObject* watched, HWND control, QMouseEvent& event
       }
       const MappedText text(control->Text());
       const int at = text.ByteOf(field->cursorPositionAt(event.position().toPoint()));
-      if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && left) {
+      if (left_press) {
         pressed_ = control;
         anchor_ = at;
         Dispatch([control, at] { UserFocus(control, at); });
