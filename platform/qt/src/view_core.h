@@ -1,5 +1,6 @@
 // The Qt view's machinery: the observer that keeps one DialogView per model
-// dialog, and the modal host that runs real event loops and message boxes.
+// dialog and hands it the model's changes, the modal host that runs real
+// event loops and message boxes, and the dispatcher of the user's input.
 #pragma once
 
 #include <exception>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dispatcher.h"
 #include "platform/view.h"
 
 class QEventLoop;
@@ -17,7 +19,7 @@ namespace platform::qt::detail {
 
 class DialogView;
 
-class ViewCore final : public ViewObserver, public ModalHost {
+class ViewCore final : public ViewObserver, public ModalHost, public Dispatcher {
  public:
   ViewCore();
   ViewCore(const ViewCore&) = delete;
@@ -28,21 +30,6 @@ class ViewCore final : public ViewObserver, public ModalHost {
   [[nodiscard]] DialogView* Find(HWND window) const;
   // A dialog's top-level window; nullptr when none.
   [[nodiscard]] QWidget* WindowOf(HWND dialog) const;
-
-  // Runs `action`, a call into the model made for the user's input. Model
-  // code may throw; the exception is kept, the innermost modal loop is left,
-  // and RunModal throws it on, so it reaches the DoModal that is running
-  // (Qt's event handlers must not be left by an exception).
-  template <class Action>
-  void Dispatch(Action&& action) {
-    ++depth_;
-    try {
-      action();
-    } catch (...) {
-      KeepException(std::current_exception());
-    }
-    --depth_;
-  }
 
   // ---- ViewObserver ----
   void OnDialogCreated(HWND dialog) override;
@@ -74,13 +61,15 @@ class ViewCore final : public ViewObserver, public ModalHost {
     HWND dialog;
     bool ended;
   };
-  void KeepException(std::exception_ptr error);
+  // An exception from a dispatched action is kept, the innermost modal loop
+  // is left, and RunModal throws it on, so it reaches the DoModal that is
+  // running.
+  void KeepException(std::exception_ptr error) override;
 
   ModalHost* previous_host_ = nullptr;
   std::map<HWND, std::unique_ptr<DialogView>> dialogs_;
   std::vector<Loop*> loops_;  // running modal loops, innermost last
   std::exception_ptr pending_;
-  int depth_ = 0;
 };
 
 }  // namespace platform::qt::detail

@@ -10,40 +10,38 @@
 #include <QStyleOptionFrame>
 #include <QStylePainter>
 
-#include "dialog_view.h"
-
 namespace platform::qt::detail {
 
 // ---- DialogWindow ------------------------------------------------------------
 
-DialogWindow::DialogWindow(DialogView& view, QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags), view_(view) {
+DialogWindow::DialogWindow(WidgetInput& input, QWidget* parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags), input_(input) {
   setSizeGripEnabled(false);
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
-  view_.CloseRequested();
+  input_.CloseRequested();
 }
 
 void DialogWindow::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) {
-    view_.WindowStateChanged(isMinimized());
+    input_.WindowStateChanged(isMinimized());
   } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    view_.ApplyFocus();
+    input_.WindowActivated();
   }
 }
 
 void DialogWindow::paintEvent(QPaintEvent* event) {
-  if (!view_.PaintIconic(*this)) {
+  if (!input_.PaintIconic(*this)) {
     QDialog::paintEvent(event);
   }
 }
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
-  view_.OpenSystemMenu(event->globalPos());
+  input_.OpenSystemMenu(event->globalPos());
 }
 
 bool DialogWindow::focusNextPrevChild(bool /*next*/) { return false; }
@@ -75,8 +73,8 @@ bool TextField::Fits(const QString& text) const {
 
 // ---- ComboBox ----------------------------------------------------------------
 
-ComboBox::ComboBox(DialogView& view, HWND combo, QWidget* parent)
-    : QComboBox(parent), view_(view), combo_(combo), field_(new TextField(this)) {
+ComboBox::ComboBox(WidgetInput& input, HWND combo, QWidget* parent)
+    : QComboBox(parent), input_(input), combo_(combo), field_(new TextField(this)) {
   setEditable(true);
   setLineEdit(field_);
   setCompleter(nullptr);
@@ -122,7 +120,7 @@ void ComboBox::showPopup() {
     QComboBox::showPopup();
     return;
   }
-  view_.DropDownRequested(combo_, true);
+  input_.DropDownRequested(combo_, true);
 }
 
 void ComboBox::hidePopup() {
@@ -130,7 +128,7 @@ void ComboBox::hidePopup() {
     QComboBox::hidePopup();
     return;
   }
-  view_.DropDownRequested(combo_, false);
+  input_.DropDownRequested(combo_, false);
   // A list the user dismissed does not stay on the screen, whatever the
   // model made of the request.
   HideList();

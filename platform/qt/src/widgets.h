@@ -1,6 +1,7 @@
 // The widgets that stand for the model's windows. None of them changes its
-// own state from the user's input: the dialog view filters their input and
-// sends it to the model, and the model's changes come back to them.
+// own state from the user's input: what they cannot leave to the event
+// filter goes to a WidgetInput, which sends it to the model, and the
+// model's changes come back to them.
 #pragma once
 
 #include <QCheckBox>
@@ -8,17 +9,40 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPoint>
 
 #include "platform/types.h"
 
 namespace platform::qt::detail {
 
-class DialogView;
+// Where the widgets send what the user does to them beyond keys and mouse
+// clicks (those reach the dialog's event filter).
+class WidgetInput {
+ public:
+  // The close box was clicked.
+  virtual void CloseRequested() = 0;
+  // The window system minimized or restored the window.
+  virtual void WindowStateChanged(bool minimized) = 0;
+  // The window became the active window.
+  virtual void WindowActivated() = 0;
+  // Paints the minimized window through the model; false when not minimized.
+  virtual bool PaintIconic(QWidget& window) = 0;
+  // The window's own system menu at `global`; a choice goes to the model.
+  virtual void OpenSystemMenu(QPoint global) = 0;
+  // Qt asks to open or close a combo box's list.
+  virtual void DropDownRequested(HWND combo, bool open) = 0;
+
+ protected:
+  WidgetInput() = default;
+  WidgetInput(const WidgetInput&) = default;
+  WidgetInput& operator=(const WidgetInput&) = default;
+  ~WidgetInput() = default;
+};
 
 // A dialog's top-level window. Its client area is the dialog's client area.
 class DialogWindow : public QDialog {
  public:
-  DialogWindow(DialogView& view, QWidget* parent, Qt::WindowFlags flags);
+  DialogWindow(WidgetInput& input, QWidget* parent, Qt::WindowFlags flags);
 
  protected:
   // The close box asks the model (SC_CLOSE); the window never closes itself.
@@ -30,7 +54,7 @@ class DialogWindow : public QDialog {
   bool focusNextPrevChild(bool next) override;
 
  private:
-  DialogView& view_;
+  WidgetInput& input_;
 };
 
 // An edit, or a combo box's field.
@@ -46,7 +70,7 @@ class TextField : public QLineEdit {
 // to the template's height.
 class ComboBox : public QComboBox {
  public:
-  ComboBox(DialogView& view, HWND combo, QWidget* parent);
+  ComboBox(WidgetInput& input, HWND combo, QWidget* parent);
 
   [[nodiscard]] TextField* Field() const { return field_; }
   // The height of the open list (the template's height less the field's).
@@ -61,7 +85,7 @@ class ComboBox : public QComboBox {
   void hidePopup() override;
 
  private:
-  DialogView& view_;
+  WidgetInput& input_;
   HWND combo_;
   TextField* field_;
   int list_height_ = 0;

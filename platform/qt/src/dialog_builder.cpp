@@ -1,0 +1,215 @@
+#include "dialog_builder.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <algorithm>
+
+#include "platform/qt/qt_icon.h"
+#include "platform/qt/qt_text.h"
+#include "widgets.h"
+
+namespace platform::qt::detail {
+
+namespace {
+
+// A drop-down combo box's field is this much taller than its font.
+constexpr int kComboFieldExtra = 8;
+
+Qt::WindowFlags WindowFlagsFor(DWORD style) {
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+  if ((style & WS_CAPTION) == WS_CAPTION) {
+    flags |= Qt::WindowTitleHint;
+  } else {
+    flags |= Qt::FramelessWindowHint;
+  }
+  if ((style & WS_SYSMENU) != 0) {
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  }
+  if ((style & WS_MINIMIZEBOX) != 0) {
+    flags |= Qt::WindowMinimizeButtonHint;
+  }
+  if ((style & WS_MAXIMIZEBOX) != 0) {
+    flags |= Qt::WindowMaximizeButtonHint;
+  }
+  return flags;
+}
+
+Qt::Alignment EditAlignment(HWND edit) {
+  if ((edit->Style() & ES_RIGHT) != 0 || (edit->ExStyle() & WS_EX_RIGHT) != 0) {
+    return Qt::AlignRight | Qt::AlignVCenter;
+  }
+  if ((edit->Style() & ES_CENTER) != 0) {
+    return Qt::AlignHCenter | Qt::AlignVCenter;
+  }
+  return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+int StaticDrawFlags(HWND label) {
+  const DWORD type = label->Style() & SS_TYPEMASK;
+  int flags = Qt::AlignTop;
+  bool wrap = true;
+  switch (type) {
+    case SS_CENTER:
+      flags |= Qt::AlignHCenter;
+      break;
+    case SS_RIGHT:
+      flags |= Qt::AlignRight;
+      break;
+    case SS_LEFTNOWORDWRAP:
+    case SS_SIMPLE:
+      wrap = false;
+      flags |= Qt::AlignLeft;
+      break;
+    default:
+      flags |= (label->ExStyle() & WS_EX_RIGHT) != 0 ? Qt::AlignRight : Qt::AlignLeft;
+      break;
+  }
+  if (wrap) {
+    flags |= Qt::TextWordWrap;
+  }
+  if ((label->Style() & SS_NOPREFIX) == 0) {
+    flags |= Qt::TextShowMnemonic;
+  }
+  return flags;
+}
+
+// Makes the widget of each control, laid out and styled from the control.
+class ControlBuilder {
+ public:
+  ControlBuilder(DialogWidgets& widgets, WidgetInput& input, QObject& filter)
+      : widgets_(widgets), input_(input), filter_(filter) {}
+
+  void Build(HWND control);
+
+ private:
+  // `object` stands for `control`: its events go to the filter.
+  void Register(QObject* object, HWND control);
+
+  DialogWidgets& widgets_;
+  WidgetInput& input_;
+  QObject& filter_;
+};
+
+void ControlBuilder::Build(HWND control) {
+  QRect rect =
+      ToPixels(widgets_.base, control->X(), control->Y(), control->Width(), control->Height());
+  const DWORD style = control->Style();
+  QWidget* widget = nullptr;
+  switch (control->Kind()) {
+    case WindowKind::kPushButton: {
+      auto* button = new QPushButton(widgets_.window);
+      button->setAutoDefault(false);
+      button->setDefault(false);
+      button->setFocusPolicy(Qt::NoFocus);
+      button->setContextMenuPolicy(Qt::PreventContextMenu);
+      widget = button;
+      break;
+    }
+    case WindowKind::kCheckBox: {
+      auto* box = new CheckBox((style & BS_MULTILINE) != 0, widgets_.window);
+      const DWORD type = style & BS_TYPEMASK;
+      box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+      widget = box;
+      break;
+    }
+    case WindowKind::kEdit: {
+      auto* field = new TextField(widgets_.window);
+      field->setAlignment(EditAlignment(control));
+      field->setReadOnly((style & ES_READONLY) != 0);
+      field->setFrame((style & WS_BORDER) != 0 || (control->ExStyle() & WS_EX_CLIENTEDGE) != 0);
+      if ((style & ES_PASSWORD) != 0) {
+        field->setEchoMode(QLineEdit::Password);
+      }
+      widget = field;
+      break;
+    }
+    case WindowKind::kComboBox: {
+      auto* combo = new ComboBox(input_, control, widgets_.window);
+      combo->Field()->setAlignment(
+          ((control->ExStyle() & WS_EX_RIGHT) != 0 ? Qt::AlignRight : Qt::AlignLeft) |
+          Qt::AlignVCenter);
+      const int field_height = QFontMetrics(widgets_.font).height() + kComboFieldExtra;
+      combo->SetListHeight(std::max(0, rect.height() - field_height));
+      rect.setHeight(field_height);
+      QAbstractItemView* list = combo->view();
+      QWidget* popup = list->parentWidget();
+      if (popup != nullptr) {
+        popup->setFont(widgets_.font);
+        widgets_.lists[popup] = control;
+        popup->installEventFilter(&filter_);
+      }
+      widgets_.lists[list] = control;
+      widgets_.lists[list->viewport()] = control;
+      list->installEventFilter(&filter_);
+      list->viewport()->installEventFilter(&filter_);
+      Register(combo->Field(), control);
+      widget = combo;
+      break;
+    }
+    case WindowKind::kStaticText:
+      widget = new StaticText(StaticDrawFlags(control), widgets_.window);
+      break;
+    case WindowKind::kStaticIcon: {
+      auto* label = new QLabel(widgets_.window);
+      const QPixmap picture = IconPixmap(control->GetIcon(ICON_BIG));
+      label->setPixmap(picture);
+      if (!picture.isNull()) {
+        rect.setSize(picture.size());  // an icon static takes its icon's size
+      }
+      label->setAttribute(Qt::WA_TransparentForMouseEvents);
+      widget = label;
+      break;
+    }
+    case WindowKind::kDialog:
+      return;
+  }
+  widget->setGeometry(rect);
+  widget->setEnabled(control->IsEnabled());
+  if (!control->IsVisible()) {
+    widget->setVisible(false);
+  }
+  widgets_.widgets[control] = widget;
+  Register(widget, control);
+}
+
+void ControlBuilder::Register(QObject* object, HWND control) {
+  widgets_.controls[object] = control;
+  object->installEventFilter(&filter_);
+}
+
+}  // namespace
+
+QSize BuildDialog(DialogWidgets& widgets, QWidget* owner, bool modal, WidgetInput& input,
+                  QObject& filter) {
+  const HWND dialog = widgets.dialog;
+  const DialogTemplate* tmpl = dialog->Template();
+  widgets.font = tmpl != nullptr ? DialogFontFor(tmpl->font) : QApplication::font();
+  widgets.base = MeasureBaseUnits(widgets.font);
+  auto* window = new DialogWindow(input, owner, WindowFlagsFor(dialog->Style()));
+  widgets.window = window;
+  window->setFont(widgets.font);
+  window->setFocusPolicy(Qt::NoFocus);
+  window->setWindowTitle(FromCp932(dialog->Text()));
+  const int width = ToPixelsX(widgets.base, dialog->Width());
+  const int height = ToPixelsY(widgets.base, dialog->Height());
+  window->setFixedSize(width, height);
+  if (modal) {
+    window->setWindowModality(Qt::ApplicationModal);
+  }
+  window->installEventFilter(&filter);
+  ControlBuilder builder{widgets, input, filter};
+  for (HWND control : dialog->Children()) {
+    builder.Build(control);
+  }
+  // Earlier controls lie above later ones, as the dialog manager stacks them.
+  for (HWND control : dialog->Children()) {
+    if (QWidget* widget = widgets.WidgetOf(control)) {
+      widget->lower();
+    }
+  }
+  return {width, height};
+}
+
+}  // namespace platform::qt::detail

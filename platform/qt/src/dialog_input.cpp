@@ -1,0 +1,496 @@
+#include "dialog_input.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <algorithm>
+#include <utility>
+
+#include "dialog_mirror.h"
+#include "platform/qt/qt_icon.h"
+#include "platform/qt/qt_text.h"
+#include "platform/view.h"
+#include "widgets.h"
+
+namespace platform::qt::detail {
+
+namespace {
+
+// An edit or combo field that takes only what fits its width.
+bool LimitedToWidth(HWND window) {
+  if (window->Kind() == WindowKind::kEdit) {
+    return (window->Style() & ES_AUTOHSCROLL) == 0;
+  }
+  return IsCombo(window) && (window->Style() & CBS_AUTOHSCROLL) == 0;
+}
+
+unsigned ModifiersOf(Qt::KeyboardModifiers modifiers) {
+  unsigned result = 0;
+  if ((modifiers & Qt::ShiftModifier) != 0) {
+    result |= kModShift;
+  }
+  if ((modifiers & Qt::ControlModifier) != 0) {
+    result |= kModControl;
+  }
+  if ((modifiers & Qt::AltModifier) != 0) {
+    result |= kModAlt;
+  }
+  return result;
+}
+
+// The model's key for a Qt key; 0 for a key the model has no use for.
+UINT VirtualKeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Backspace:
+      return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    case Qt::Key_F1:
+      return VK_F1;
+    case Qt::Key_F4:
+      return VK_F4;
+    default:
+      return 0;
+  }
+}
+
+// Text a key press types (no control characters).
+bool IsTypedText(const QString& text) {
+  if (text.isEmpty()) {
+    return false;
+  }
+  return std::all_of(text.begin(), text.end(),
+                     [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7F; });
+}
+
+bool IsDigit(const std::string& character) {
+  return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
+}
+
+// A field's text either side of its selection (the selection left out).
+std::pair<QString, QString> AroundSelection(HWND control) {
+  const MappedText now(control->Text());
+  const TextSelection selection = control->Selection();
+  const int low = now.PositionOf(std::min(selection.start, selection.end));
+  const int high = now.PositionOf(std::max(selection.start, selection.end));
+  return {now.Text().left(low), now.Text().mid(high)};
+}
+
+}  // namespace
+
+template <class Action>
+void DialogInput::Dispatch(Action&& action) {
+  if (!widgets_.detached) {
+    dispatcher_.Dispatch(std::forward<Action>(action));
+  }
+}
+
+// ---- From the window ------------------------------------------------------------
+
+void DialogInput::CloseRequested() {
+  Dispatch([this] { UserSystemCommand(widgets_.dialog, SC_CLOSE); });
+}
+
+void DialogInput::WindowActivated() { mirror_.ApplyFocus(); }
+
+void DialogInput::WindowStateChanged(bool minimized) {
+  Dispatch([this, minimized] { ViewSetIconic(widgets_.dialog, minimized); });
+}
+
+bool DialogInput::PaintIconic(QWidget& window) {
+  if (widgets_.detached || !widgets_.dialog->IsIconic()) {
+    return false;
+  }
+  PaintRecord record;
+  Dispatch([this, &record] { record = ViewPaint(widgets_.dialog); });
+  QPainter painter(&window);
+  for (const DrawIconCall& call : record.icons) {
+    painter.drawPixmap(call.x, call.y, IconPixmap(call.icon));
+  }
+  return true;
+}
+
+void DialogInput::OpenSystemMenu(QPoint global) {
+  if (widgets_.detached || menu_ != nullptr || !widgets_.dialog->HasSystemMenu() ||
+      !widgets_.dialog->AcceptsInput()) {
+    return;
+  }
+  // No parent: the window may go while the menu is open.
+  QMenu menu;
+  menu.setFont(widgets_.font);
+  for (const MenuItem& item : widgets_.dialog->SystemMenu()) {
+    if ((item.flags & MF_SEPARATOR) != 0) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = menu.addAction(FromCp932(item.text));
+    action->setData(item.id);
+    action->setEnabled((item.flags & (MF_GRAYED | MF_DISABLED)) == 0);
+    if ((item.flags & MF_CHECKED) != 0) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
+  }
+  menu.installEventFilter(this);
+  menu_ = &menu;
+  menu_key_ = 0;
+  const QPointer<DialogInput> alive(this);
+  const QAction* chosen = menu.exec(global);
+  if (alive == nullptr) {
+    return;
+  }
+  menu_ = nullptr;
+  if (menu_key_ != 0) {
+    const char key = menu_key_;
+    Dispatch([this, key] { UserSystemMenuKey(widgets_.dialog, key); });
+  } else if (chosen != nullptr) {
+    const UINT command = chosen->data().toUInt();
+    Dispatch([this, command] { UserSystemCommand(widgets_.dialog, command); });
+  }
+}
+
+void DialogInput::DropDownRequested(HWND combo, bool open) {
+  Dispatch([combo, open] { UserShowDropDown(combo, open); });
+}
+
+// ---- Input ----------------------------------------------------------------------
+
+bool DialogInput::eventFilter(QObject* watched, QEvent* event) {
+  if (widgets_.detached) {
+    return false;
+  }
+  if (menu_ != nullptr && watched == menu_) {
+    return event->type() == QEvent::KeyPress && HandleMenuKey(*static_cast<QKeyEvent*>(event));
+  }
+  if (widgets_.lists.count(watched) != 0) {
+    return HandleListEvent(watched, event);
+  }
+  const HWND control = widgets_.ControlOf(watched);
+  if (control == nullptr && watched != widgets_.window) {
+    return false;
+  }
+  if (TakeKey(control, *event)) {
+    return true;
+  }
+  switch (event->type()) {
+    case QEvent::InputMethod:
+      if (delivering_) {
+        return false;
+      }
+      HandleInputMethod(control, *static_cast<QInputMethodEvent*>(event));
+      return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+      return control != nullptr && HandleMouse(watched, control, *static_cast<QMouseEvent*>(event));
+    case QEvent::Wheel:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return control != nullptr;
+    default:
+      return false;
+  }
+}
+
+bool DialogInput::TakeKey(HWND control, QEvent& event) {
+  switch (event.type()) {
+    case QEvent::ShortcutOverride:
+      // The key comes here as a key press: no Qt shortcut takes it.
+      event.accept();
+      return true;
+    case QEvent::KeyPress:
+      HandleKey(control, static_cast<QKeyEvent&>(event));
+      return true;
+    case QEvent::KeyRelease:
+      return true;
+    default:
+      return false;
+  }
+}
+
+HWND DialogInput::TextTarget(HWND control) const {
+  if (IsTextWindow(control)) {
+    return control;
+  }
+  HWND focus = widgets_.dialog->Focus();
+  return IsTextWindow(focus) ? focus : nullptr;
+}
+
+void DialogInput::HandleKey(HWND control, const QKeyEvent& event) {
+  const unsigned modifiers = ModifiersOf(event.modifiers());
+  const int key = event.key();
+  if (key == Qt::Key_Space && modifiers == kModAlt) {
+    OpenSystemMenu(widgets_.window->mapToGlobal(QPoint(0, 0)));
+    return;
+  }
+  HWND target = TextTarget(control);
+  if (target != nullptr) {
+    const bool control_key = modifiers == kModControl;
+    const bool shift_key = modifiers == kModShift;
+    if ((control_key && key == Qt::Key_V) || (shift_key && key == Qt::Key_Insert)) {
+      Paste(target);
+      return;
+    }
+    if ((control_key && key == Qt::Key_C) || (control_key && key == Qt::Key_Insert)) {
+      Copy(target);
+      return;
+    }
+    if ((control_key && key == Qt::Key_X) || (shift_key && key == Qt::Key_Delete)) {
+      const TextSelection selection = target->Selection();
+      if (selection.start != selection.end && target == widgets_.dialog->Focus()) {
+        Copy(target);
+        Dispatch([this] { UserPressKey(widgets_.dialog, VK_DELETE, 0); });
+      }
+      return;
+    }
+    if ((modifiers & (kModControl | kModAlt)) == 0 && IsTypedText(event.text())) {
+      TypeText(target, event.text());
+      return;
+    }
+  }
+  const UINT virtual_key = VirtualKeyOf(key);
+  if (virtual_key == 0) {
+    return;
+  }
+  const unsigned with = key == Qt::Key_Backtab ? (modifiers | kModShift) : modifiers;
+  Dispatch([this, virtual_key, with] { UserPressKey(widgets_.dialog, virtual_key, with); });
+}
+
+bool DialogInput::FieldTakes(HWND control, const QString& text) const {
+  if (!LimitedToWidth(control)) {
+    return true;
+  }
+  const TextField* field = widgets_.FieldOf(control);
+  return field == nullptr || field->Fits(text);
+}
+
+void DialogInput::TypeText(HWND control, const QString& text) {
+  const bool digits_only =
+      control->Kind() == WindowKind::kEdit && (control->Style() & ES_NUMBER) != 0;
+  for (const std::string& character : Cp932Characters(text)) {
+    if (widgets_.detached) {
+      return;
+    }
+    if (digits_only && !IsDigit(character)) {
+      QApplication::beep();
+      continue;
+    }
+    const auto [before, after] = AroundSelection(control);
+    const QString result = before + FromCp932(character) + after;
+    if (!FieldTakes(control, result)) {
+      QApplication::beep();
+      continue;
+    }
+    Dispatch([control, &character] { UserTypeChar(control, character); });
+  }
+}
+
+void DialogInput::Paste(HWND control) {
+  const QString pasted = FirstLine(QApplication::clipboard()->text());
+  const auto [left, right] = AroundSelection(control);
+  const QString before = left + pasted;
+  const QString result = before + right;
+  if (!FieldTakes(control, result)) {
+    QApplication::beep();
+    return;
+  }
+  const std::string text = ToCp932(result);
+  const int caret = static_cast<int>(ToCp932(before).size());
+  Dispatch([control, &text, caret] {
+    if (UserReplaceText(control, text)) {
+      UserSetSelection(control, caret, caret);
+    }
+  });
+}
+
+void DialogInput::Copy(HWND control) const {
+  const TextSelection selection = control->Selection();
+  const auto low = static_cast<std::size_t>(std::min(selection.start, selection.end));
+  const auto high = static_cast<std::size_t>(std::max(selection.start, selection.end));
+  if (low >= high || high > control->Text().size()) {
+    return;
+  }
+  QApplication::clipboard()->setText(FromCp932(control->Text().substr(low, high - low)));
+}
+
+void DialogInput::DeliverPreedit(TextField* field, const QInputMethodEvent& event, bool keep) {
+  QInputMethodEvent preedit(keep ? event.preeditString() : QString(),
+                            keep ? event.attributes() : QList<QInputMethodEvent::Attribute>());
+  delivering_ = true;
+  QApplication::sendEvent(field, &preedit);
+  delivering_ = false;
+}
+
+void DialogInput::HandleInputMethod(HWND control, const QInputMethodEvent& event) {
+  HWND target = TextTarget(control);
+  TextField* field = target != nullptr ? widgets_.FieldOf(target) : nullptr;
+  if (field == nullptr) {
+    return;
+  }
+  // The field shows the composition; what is committed is typed through the
+  // model, and the field then shows the model's text again (showing the
+  // composition may have taken the field's selection away).
+  const QString commit = event.commitString();
+  if (commit.isEmpty()) {
+    DeliverPreedit(field, event, true);
+    if (event.preeditString().isEmpty()) {
+      mirror_.SyncField(target);
+    }
+    return;
+  }
+  DeliverPreedit(field, event, false);
+  mirror_.SyncField(target);
+  TypeText(target, commit);
+  if (!widgets_.detached) {
+    mirror_.SyncField(target);
+    if (!event.preeditString().isEmpty()) {
+      DeliverPreedit(field, event, true);
+    }
+  }
+}
+
+bool DialogInput::HandleMouse(QObject* watched, HWND control, QMouseEvent& event) {
+  const QEvent::Type type = event.type();
+  const bool left = event.button() == Qt::LeftButton;
+  // A double click presses again, as a second press would.
+  const bool left_press =
+      left && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick);
+  const bool left_held = (event.buttons() & Qt::LeftButton) != 0;
+  switch (control->Kind()) {
+    case WindowKind::kPushButton:
+    case WindowKind::kCheckBox: {
+      auto* button = static_cast<QAbstractButton*>(widgets_.WidgetOf(control));
+      const bool inside = button->rect().contains(event.position().toPoint());
+      if (left_press) {
+        pressed_ = control;
+        button->setDown(true);
+      } else if (type == QEvent::MouseMove && pressed_ == control) {
+        button->setDown(inside);
+      } else if (type == QEvent::MouseButtonRelease && left && pressed_ == control) {
+        pressed_ = nullptr;
+        button->setDown(false);
+        if (inside) {
+          Dispatch([control] { UserClick(control); });
+        }
+      }
+      return true;
+    }
+    case WindowKind::kEdit:
+    case WindowKind::kComboBox: {
+      TextField* field = widgets_.FieldOf(control);
+      if (IsCombo(control) && watched != field) {
+        // The combo box outside its field: the button that opens the list.
+        if (left_press) {
+          const bool open = !control->IsDroppedDown();
+          Dispatch([control, open] { UserShowDropDown(control, open); });
+          // The list now has the mouse; this click's release is not a click
+          // outside it.
+          release_opened_ = open && control->IsDroppedDown();
+        }
+        return true;
+      }
+      const MappedText text(control->Text());
+      const int at = text.ByteOf(field->cursorPositionAt(event.position().toPoint()));
+      if (left_press) {
+        pressed_ = control;
+        anchor_ = at;
+        Dispatch([control, at] { UserFocus(control, at); });
+      } else if (type == QEvent::MouseMove && left_held && pressed_ == control) {
+        const int anchor = anchor_;
+        Dispatch([control, anchor, at] { UserSetSelection(control, anchor, at); });
+      } else if (type == QEvent::MouseButtonRelease && left) {
+        pressed_ = nullptr;
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool DialogInput::HandleListEvent(QObject* watched, QEvent* event) {
+  const HWND combo = widgets_.lists.at(watched);
+  ComboBox* box = widgets_.ComboOf(combo);
+  if (box == nullptr) {
+    return false;
+  }
+  if (TakeKey(combo, *event)) {
+    return true;
+  }
+  QAbstractItemView* list = box->view();
+  switch (event->type()) {
+    case QEvent::Hide:
+      // The list closed by Qt's own doing (a click outside it).
+      if (watched == list->parentWidget() && combo->IsDroppedDown()) {
+        Dispatch([combo] { UserShowDropDown(combo, false); });
+      }
+      return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      release_opened_ = false;
+      return watched == list->viewport();
+    case QEvent::MouseButtonRelease: {
+      const bool opening_click = std::exchange(release_opened_, false);
+      if (watched != list->viewport()) {
+        return opening_click;
+      }
+      const auto& mouse = *static_cast<QMouseEvent*>(event);
+      const QModelIndex index = list->indexAt(mouse.position().toPoint());
+      if (mouse.button() == Qt::LeftButton && index.isValid()) {
+        const int row = index.row();
+        Dispatch([combo, row] { UserChooseItem(combo, row); });
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool DialogInput::HandleMenuKey(const QKeyEvent& event) {
+  const QString text = event.text();
+  char key = 0;
+  if (text.size() == 1 && text[0].unicode() < 0x80 && text[0].isLetterOrNumber()) {
+    key = static_cast<char>(text[0].unicode());
+  } else if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z) {
+    key = static_cast<char>('a' + (event.key() - Qt::Key_A));
+  }
+  if (key == 0) {
+    return false;  // moving through the menu, Enter and Escape are the menu's
+  }
+  menu_key_ = key;
+  menu_->close();
+  return true;
+}
+
+}  // namespace platform::qt::detail

@@ -1,0 +1,88 @@
+// Turns the input a model dialog's window and widgets get into the model's
+// user actions: keys, typed and pasted text, input method text, mouse
+// clicks and drags, the combo box lists and the system menu. The widgets
+// themselves never act on it; what the model makes of it comes back through
+// the mirror.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+#include "dialog_widgets.h"
+#include "dispatcher.h"
+#include "widgets.h"
+
+class QEvent;
+class QInputMethodEvent;
+class QKeyEvent;
+class QMenu;
+class QMouseEvent;
+
+namespace platform::qt::detail {
+
+class DialogMirror;
+
+class DialogInput final : public QObject, public WidgetInput {
+ public:
+  // Calls into the model go through `dispatcher`; `mirror` shows the model's
+  // text again where the field showed something else meanwhile.
+  DialogInput(DialogWidgets& widgets, DialogMirror& mirror, Dispatcher& dispatcher)
+      : widgets_(widgets), mirror_(mirror), dispatcher_(dispatcher) {}
+  DialogInput(const DialogInput&) = delete;
+  DialogInput& operator=(const DialogInput&) = delete;
+  ~DialogInput() override = default;
+
+  // ---- WidgetInput ----
+  void CloseRequested() override;
+  void WindowStateChanged(bool minimized) override;
+  void WindowActivated() override;
+  bool PaintIconic(QWidget& window) override;
+  void OpenSystemMenu(QPoint global) override;
+  void DropDownRequested(HWND combo, bool open) override;
+
+ protected:
+  // Every widget's events, and the open list's and system menu's.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The text window a key or character typed at `control` is for.
+  [[nodiscard]] HWND TextTarget(HWND control) const;
+  // Takes a key event for `control`: keys reach the model as key presses,
+  // and neither Qt's shortcuts nor the widget's own key handling see them.
+  // False for any other event.
+  bool TakeKey(HWND control, QEvent& event);
+  void HandleKey(HWND control, const QKeyEvent& event);
+  void HandleInputMethod(HWND control, const QInputMethodEvent& event);
+  bool HandleMouse(QObject* watched, HWND control, QMouseEvent& event);
+  bool HandleListEvent(QObject* watched, QEvent* event);
+  bool HandleMenuKey(const QKeyEvent& event);
+  // Types `text` into `control` one character at a time, as keystrokes.
+  void TypeText(HWND control, const QString& text);
+  // Whether a field may take `text` as its new text (fields that do not
+  // scroll take no more than fits).
+  [[nodiscard]] bool FieldTakes(HWND control, const QString& text) const;
+  void Paste(HWND control);
+  void Copy(HWND control) const;
+  void DeliverPreedit(TextField* field, const QInputMethodEvent& event, bool keep);
+
+  // Calls into the model unless the model window is gone.
+  template <class Action>
+  void Dispatch(Action&& action);
+
+  DialogWidgets& widgets_;
+  DialogMirror& mirror_;
+  Dispatcher& dispatcher_;
+  // A mouse drag: the button pressed, or the selection's anchor in a field.
+  HWND pressed_ = nullptr;
+  int anchor_ = 0;
+  // The list was opened by a press on its button; that press's release is
+  // still to come.
+  bool release_opened_ = false;
+  // The system menu while it is open, and the access key pressed in it.
+  QMenu* menu_ = nullptr;
+  char menu_key_ = 0;
+  // An input method event the view itself hands to a field.
+  bool delivering_ = false;
+};
+
+}  // namespace platform::qt::detail

@@ -1,0 +1,256 @@
+#include "dialog_mirror.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "platform/qt/qt_icon.h"
+#include "platform/qt/qt_text.h"
+#include "widgets.h"
+
+namespace platform::qt::detail {
+
+namespace {
+
+// Runs `change` on a combo box's widget with the widget's signals blocked;
+// false when the combo box has no widget or the view is detached.
+template <class Change>
+bool ChangeList(const DialogWidgets& widgets, HWND combo, Change change) {
+  ComboBox* box = widgets.ComboOf(combo);
+  if (widgets.detached || box == nullptr) {
+    return false;
+  }
+  const QSignalBlocker block(box);
+  change(*box);
+  return true;
+}
+
+}  // namespace
+
+void DialogMirror::Fill(HWND control) {
+  SyncText(control);
+  SyncCheck(control);
+  if (IsCombo(control)) {
+    for (int index = 0; index < static_cast<int>(control->Items().size()); ++index) {
+      InsertItem(control, index);
+    }
+    SyncCurSel(control);
+  }
+}
+
+void DialogMirror::SyncText(HWND window) {
+  if (widgets_.detached || widgets_.window == nullptr) {
+    return;
+  }
+  if (window == widgets_.dialog) {
+    widgets_.window->setWindowTitle(FromCp932(window->Text()));
+    return;
+  }
+  QWidget* widget = widgets_.WidgetOf(window);
+  if (widget == nullptr) {
+    return;
+  }
+  switch (window->Kind()) {
+    case WindowKind::kPushButton:
+    case WindowKind::kCheckBox: {
+      auto* button = static_cast<QAbstractButton*>(widget);
+      button->setText(FromCp932(window->Text()));
+      button->setShortcut(QKeySequence());  // access keys are the model's business
+      break;
+    }
+    case WindowKind::kEdit:
+    case WindowKind::kComboBox:
+      SyncField(window);
+      break;
+    case WindowKind::kStaticText:
+      static_cast<QLabel*>(widget)->setText(FromCp932(window->Text()));
+      break;
+    default:
+      break;
+  }
+}
+
+void DialogMirror::SyncField(HWND control) {
+  TextField* field = widgets_.FieldOf(control);
+  if (field == nullptr) {
+    return;
+  }
+  const QSignalBlocker block(field);
+  const MappedText text(control->Text());
+  if (field->text() != text.Text()) {
+    field->setText(text.Text());
+  }
+  const TextSelection selection = control->Selection();
+  const int start = text.PositionOf(selection.start);
+  const int end = text.PositionOf(selection.end);
+  if (start == end) {
+    field->deselect();
+    field->setCursorPosition(end);
+  } else {
+    field->setSelection(start, end - start);
+  }
+}
+
+void DialogMirror::SyncSelection(HWND window) {
+  if (!widgets_.detached) {
+    SyncField(window);
+  }
+}
+
+void DialogMirror::SyncCheck(HWND window) {
+  if (widgets_.detached || window->Kind() != WindowKind::kCheckBox) {
+    return;
+  }
+  auto* box = static_cast<QCheckBox*>(widgets_.WidgetOf(window));
+  if (box == nullptr) {
+    return;
+  }
+  const QSignalBlocker block(box);
+  switch (window->CheckState()) {
+    case BST_CHECKED:
+      box->setCheckState(Qt::Checked);
+      break;
+    case BST_INDETERMINATE:
+      box->setCheckState(Qt::PartiallyChecked);
+      break;
+    default:
+      box->setCheckState(Qt::Unchecked);
+      break;
+  }
+}
+
+void DialogMirror::SyncEnabled(HWND window) {
+  // A disabled dialog looks the same; the model refuses its input, and a
+  // modal window above it keeps Qt's input away.
+  if (widgets_.detached || window == widgets_.dialog) {
+    return;
+  }
+  if (QWidget* widget = widgets_.WidgetOf(window)) {
+    widget->setEnabled(window->IsEnabled());
+  }
+}
+
+void DialogMirror::SyncVisible(HWND window) {
+  if (widgets_.detached || widgets_.window == nullptr) {
+    return;
+  }
+  if (window != widgets_.dialog) {
+    if (QWidget* widget = widgets_.WidgetOf(window)) {
+      widget->setVisible(window->IsVisible());
+    }
+    return;
+  }
+  if (!window->IsVisible()) {
+    widgets_.window->hide();
+    return;
+  }
+  if (!widgets_.window->isVisible()) {
+    if (!placed_) {
+      PlaceBeforeFirstShow();
+      placed_ = true;
+    }
+    widgets_.window->show();
+    widgets_.window->activateWindow();
+  }
+  ApplyFocus();
+}
+
+void DialogMirror::PlaceBeforeFirstShow() {
+  const HWND owner = widgets_.dialog->Owner();
+  QWidget* owner_window = widgets_.window->parentWidget();
+  QScreen* screen = owner_window != nullptr ? owner_window->screen() : widgets_.window->screen();
+  if (screen == nullptr) {
+    return;
+  }
+  const QRect area = screen->availableGeometry();
+  const bool over_owner = owner_window != nullptr && owner != nullptr && owner->IsVisible() &&
+                          !owner->IsIconic() && owner_window->isVisible();
+  const QPoint centre = over_owner ? owner_window->frameGeometry().center() : area.center();
+  QRect frame(QPoint(0, 0), widgets_.window->frameGeometry().size());
+  frame.moveCenter(centre);
+  frame.moveRight(std::min(frame.right(), area.right()));
+  frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+  frame.moveLeft(std::max(frame.left(), area.left()));
+  frame.moveTop(std::max(frame.top(), area.top()));
+  widgets_.window->move(frame.topLeft());
+}
+
+void DialogMirror::ApplyFocus() {
+  if (widgets_.detached || widgets_.window == nullptr || !widgets_.window->isVisible()) {
+    return;
+  }
+  HWND focus = widgets_.dialog->Focus();
+  QWidget* target = focus != nullptr ? widgets_.WidgetOf(focus) : nullptr;
+  if (target == nullptr) {
+    target = widgets_.window;
+  }
+  if (QApplication::focusWidget() != target) {
+    target->setFocus(Qt::OtherFocusReason);
+  }
+  if (IsTextWindow(focus)) {
+    SyncField(focus);
+  }
+}
+
+void DialogMirror::InsertItem(HWND combo, int index) {
+  if (index < 0 || index >= static_cast<int>(combo->Items().size())) {
+    return;
+  }
+  const QString item = FromCp932(combo->Items()[static_cast<std::size_t>(index)]);
+  if (ChangeList(widgets_, combo, [&](ComboBox& box) { box.insertItem(index, item); })) {
+    SyncCurSel(combo);  // Qt picks a current item of its own on the first insert
+  }
+}
+
+void DialogMirror::RemoveItem(HWND combo, int index) {
+  if (ChangeList(widgets_, combo, [index](ComboBox& box) { box.removeItem(index); })) {
+    SyncCurSel(combo);
+  }
+}
+
+void DialogMirror::ClearItems(HWND combo) {
+  if (ChangeList(widgets_, combo, [](ComboBox& box) { box.clear(); })) {
+    SyncCurSel(combo);
+  }
+}
+
+void DialogMirror::SyncCurSel(HWND combo) {
+  if (ChangeList(widgets_, combo,
+                 [combo](ComboBox& box) { box.setCurrentIndex(combo->CurSel()); })) {
+    SyncField(combo);  // setting the current item rewrote the field
+  }
+}
+
+void DialogMirror::SyncDropDown(HWND combo) {
+  ComboBox* box = widgets_.ComboOf(combo);
+  if (widgets_.detached || box == nullptr) {
+    return;
+  }
+  if (combo->IsDroppedDown()) {
+    box->ShowList();
+  } else {
+    box->HideList();
+  }
+}
+
+void DialogMirror::SyncIcon() {
+  if (widgets_.detached || widgets_.window == nullptr) {
+    return;
+  }
+  widgets_.window->setWindowIcon(
+      WindowIcon(widgets_.dialog->GetIcon(ICON_BIG), widgets_.dialog->GetIcon(ICON_SMALL)));
+}
+
+void DialogMirror::SyncIconic() {
+  if (widgets_.detached || widgets_.window == nullptr || !widgets_.window->isVisible()) {
+    return;
+  }
+  if (widgets_.dialog->IsIconic() && !widgets_.window->isMinimized()) {
+    widgets_.window->showMinimized();
+  } else if (!widgets_.dialog->IsIconic() && widgets_.window->isMinimized()) {
+    widgets_.window->showNormal();
+  }
+}
+
+}  // namespace platform::qt::detail

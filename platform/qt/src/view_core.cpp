@@ -1,0 +1,195 @@
+#include "view_core.h"
+
+#include <QEventLoop>
+#include <cstdio>
+#include <stdexcept>
+#include <utility>
+
+#include "dialog_mirror.h"
+#include "dialog_view.h"
+#include "message_box.h"
+#include "widgets.h"
+
+namespace platform::qt::detail {
+
+namespace {
+
+// Hands a change the model reports for `window` to the mirror of its
+// dialog's view (a dialog without a view has nothing to show it on).
+template <class... Params, class... Args>
+void ToMirror(const ViewCore& core, HWND window, void (DialogMirror::*sync)(Params...),
+              Args... args) {
+  if (DialogView* view = core.Find(window)) {
+    (view->Mirror().*sync)(args...);
+  }
+}
+
+}  // namespace
+
+ViewCore::ViewCore() {
+  AddViewObserver(this);
+  previous_host_ = SetModalHost(this);
+}
+
+ViewCore::~ViewCore() {
+  RemoveViewObserver(this);
+  SetModalHost(previous_host_);
+  for (auto& entry : dialogs_) {
+    entry.second->Detach(true);
+  }
+  dialogs_.clear();
+}
+
+DialogView* ViewCore::Find(HWND window) const {
+  if (window == nullptr) {
+    return nullptr;
+  }
+  HWND dialog = window->Parent() != nullptr ? window->Parent() : window;
+  const auto found = dialogs_.find(dialog);
+  return found != dialogs_.end() ? found->second.get() : nullptr;
+}
+
+QWidget* ViewCore::WindowOf(HWND dialog) const {
+  const DialogView* view = Find(dialog);
+  return view != nullptr ? view->Window() : nullptr;
+}
+
+void ViewCore::KeepException(std::exception_ptr error) {
+  if (loops_.empty()) {
+    try {
+      std::rethrow_exception(std::move(error));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "vellumbrix: a handler failed outside a modal run: %s\n", e.what());
+    } catch (...) {
+      std::fprintf(stderr, "vellumbrix: a handler failed outside a modal run\n");
+    }
+    return;
+  }
+  if (!pending_) {
+    pending_ = std::move(error);
+  }
+  loops_.back()->loop->quit();
+}
+
+// ---- Observer ------------------------------------------------------------------
+
+void ViewCore::OnDialogCreated(HWND dialog) {
+  dialogs_[dialog] =
+      std::make_unique<DialogView>(*this, dialog, WindowOf(dialog->Owner()), dialog->InModalRun());
+}
+
+void ViewCore::OnDialogDestroyed(HWND dialog) {
+  const auto found = dialogs_.find(dialog);
+  if (found == dialogs_.end()) {
+    return;
+  }
+  std::unique_ptr<DialogView> view = std::move(found->second);
+  dialogs_.erase(found);
+  // Inside an event handler the widgets may still be in use further up.
+  const bool now = !Dispatching();
+  view->Detach(now);
+  if (!now) {
+    view.release()->deleteLater();
+  }
+}
+
+void ViewCore::OnDialogEnded(HWND dialog, INT_PTR /*result*/) {
+  for (Loop* loop : loops_) {
+    if (loop->dialog == dialog) {
+      loop->ended = true;
+      loop->loop->quit();
+    }
+  }
+}
+
+void ViewCore::OnTextChanged(HWND window) {
+  ToMirror(*this, window, &DialogMirror::SyncText, window);
+}
+
+void ViewCore::OnCheckChanged(HWND window) {
+  ToMirror(*this, window, &DialogMirror::SyncCheck, window);
+}
+
+void ViewCore::OnEnabledChanged(HWND window) {
+  ToMirror(*this, window, &DialogMirror::SyncEnabled, window);
+}
+
+void ViewCore::OnVisibleChanged(HWND window) {
+  ToMirror(*this, window, &DialogMirror::SyncVisible, window);
+}
+
+void ViewCore::OnFocusChanged(HWND dialog, HWND /*focus*/) {
+  ToMirror(*this, dialog, &DialogMirror::ApplyFocus);
+}
+
+void ViewCore::OnSelectionChanged(HWND window) {
+  ToMirror(*this, window, &DialogMirror::SyncSelection, window);
+}
+
+void ViewCore::OnListItemAdded(HWND combo, int index) {
+  ToMirror(*this, combo, &DialogMirror::InsertItem, combo, index);
+}
+
+void ViewCore::OnListItemRemoved(HWND combo, int index) {
+  ToMirror(*this, combo, &DialogMirror::RemoveItem, combo, index);
+}
+
+void ViewCore::OnListCleared(HWND combo) {
+  ToMirror(*this, combo, &DialogMirror::ClearItems, combo);
+}
+
+void ViewCore::OnCurSelChanged(HWND combo) {
+  ToMirror(*this, combo, &DialogMirror::SyncCurSel, combo);
+}
+
+void ViewCore::OnDropDownChanged(HWND combo) {
+  ToMirror(*this, combo, &DialogMirror::SyncDropDown, combo);
+}
+
+void ViewCore::OnIconChanged(HWND dialog, WPARAM /*which*/) {
+  ToMirror(*this, dialog, &DialogMirror::SyncIcon);
+}
+
+void ViewCore::OnSystemMenuChanged(HWND /*dialog*/) {
+  // The menu is built from the model each time it opens.
+}
+
+void ViewCore::OnIconicChanged(HWND dialog) { ToMirror(*this, dialog, &DialogMirror::SyncIconic); }
+
+// ---- Modal host ----------------------------------------------------------------
+
+void ViewCore::RunModal(HWND window) {
+  DialogView* view = Find(window);
+  if (view == nullptr || view->Window() == nullptr) {
+    throw std::logic_error("the Qt view has no window for this dialog");
+  }
+  if (!view->Window()->isModal()) {
+    // Created before its run began (not through DoModal): modal from now on.
+    const bool shown = view->Window()->isVisible();
+    view->Window()->hide();
+    view->Window()->setWindowModality(Qt::ApplicationModal);
+    if (shown) {
+      view->Mirror().SyncVisible(window);
+    }
+  }
+  while (IsWindow(window) != FALSE && window->InModalRun()) {
+    QEventLoop events;
+    Loop loop{&events, window, false};
+    loops_.push_back(&loop);
+    events.exec(QEventLoop::DialogExec);
+    loops_.pop_back();
+    if (pending_) {
+      std::rethrow_exception(std::exchange(pending_, nullptr));
+    }
+    if (!loop.ended) {
+      break;  // the application is quitting
+    }
+  }
+}
+
+int ViewCore::ShowMessageBox(HWND owner, std::string_view text, std::string_view caption,
+                             UINT type) {
+  return ExecMessageBox(WindowOf(owner), text, caption, type);
+}
+
+}  // namespace platform::qt::detail
