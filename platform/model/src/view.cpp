@@ -20,13 +20,6 @@ namespace {
 
 using detail::Model;
 
-// The observers of the current state; none when there is no state.
-const std::vector<ViewObserver*>& Observers() {
-  static const std::vector<ViewObserver*> kNone;
-  ModelState* state = ModelState::Current();
-  return state != nullptr ? state->Data().observers : kNone;
-}
-
 bool IsDialog(HWND window) { return Model::IsLive(window) && window->Parent() == nullptr; }
 
 bool IsControl(HWND window) { return Model::IsLive(window) && window->Parent() != nullptr; }

@@ -19,7 +19,7 @@ namespace {
 
 // Whether the model gives `message` a meaning. A message it has none for
 // would quietly return 0, so a debug build stops at it instead.
-bool IsModelled(UINT message) {
+[[maybe_unused]] bool IsModelled(UINT message) {
   switch (message) {
     case WM_SETTEXT:
     case WM_GETTEXT:
