@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/lenient_int.h"
+
 namespace platform {
 namespace {
 
@@ -97,22 +99,6 @@ std::string_view Unquote(std::string_view value) {
     return value.substr(1, value.size() - 2);
   }
   return value;
-}
-
-std::int32_t ParseInt(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
-    ++i;
-  }
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i++] == '-';
-  }
-  std::uint32_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10U + static_cast<std::uint32_t>(text[i] - '0');
-  }
-  return static_cast<std::int32_t>(negative ? 0U - value : value);
 }
 
 // At most size - 1 bytes of text, cut before a double-byte character that
@@ -718,7 +704,7 @@ std::int32_t GetPrivateProfileInt(std::string_view section, std::string_view key
                                   std::int32_t default_value, std::string_view path) {
   try {
     const std::optional<std::string> value = ReadValue(section, key, path);
-    return value && !value->empty() ? ParseInt(*value) : default_value;
+    return value && !value->empty() ? text::ReadLenientInt(*value) : default_value;
   } catch (const std::exception&) {
     return default_value;
   }
