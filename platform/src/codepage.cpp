@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/cp932.h"
+
 namespace platform {
 
 namespace {
@@ -51,10 +53,6 @@ class Converter {
   iconv_t cd_;
 };
 
-bool IsCp932TrailByte(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
-
 // How many bytes at the start of `text` one replacement stands for: the
 // maximal prefix of a well-formed UTF-8 sequence (at least one byte).
 std::size_t MalformedLength(std::string_view text) {
@@ -89,13 +87,6 @@ std::size_t MalformedLength(std::string_view text) {
 
 }  // namespace
 
-std::size_t Cp932CharLength(std::string_view text, std::size_t pos) {
-  if (pos >= text.size()) {
-    return 0;
-  }
-  return IsCp932LeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
-}
-
 std::string Cp932ToUtf8(std::string_view cp932) {
   std::string out;
   out.reserve(cp932.size() * 3 / 2);
@@ -113,8 +104,8 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     if (byte < 0x80 && !converter.ok()) {
       out += static_cast<char>(byte);
     } else {
-      if (IsCp932LeadByte(byte) && cp932.size() > 1 &&
-          IsCp932TrailByte(static_cast<unsigned char>(cp932[1]))) {
+      if (text::IsCp932LeadByte(byte) && cp932.size() > 1 &&
+          text::IsCp932TrailByte(static_cast<unsigned char>(cp932[1]))) {
         skip = 2;
       }
       out += kReplacementUtf8;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "model.h"
-#include "platform/codepage.h"
 #include "platform/window.h"
+#include "text/cp932.h"
 
 namespace platform {
 
@@ -69,7 +69,7 @@ void MoveCaret(HWND control, UINT key, bool extend) {
       to = detail::PreviousCharStart(text, caret);
       break;
     case VK_RIGHT:
-      to = caret + Cp932CharLength(text, caret);
+      to = caret + text::Cp932CharLength(text, caret);
       break;
     case VK_HOME:
       to = 0;
@@ -206,7 +206,7 @@ bool UserTypeChar(HWND control, std::string_view character) {
   if (!IsControl(control) || !control->AcceptsInput() || !IsEditableText(control)) {
     return false;
   }
-  if (character.empty() || Cp932CharLength(character, 0) != character.size()) {
+  if (character.empty() || text::Cp932CharLength(character, 0) != character.size()) {
     return false;
   }
   const auto first = static_cast<unsigned char>(character[0]);
@@ -383,7 +383,7 @@ bool UserSystemMenuKey(HWND dialog, char key) {
       continue;
     }
     const std::string& text = item.text;
-    for (std::size_t at = 0; at + 1 < text.size(); at += Cp932CharLength(text, at)) {
+    for (std::size_t at = 0; at + 1 < text.size(); at += text::Cp932CharLength(text, at)) {
       if (text[at] != '&') {
         continue;
       }

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "model.h"
-#include "platform/codepage.h"
 #include "platform/view.h"
 #include "platform/wnd.h"
+#include "text/cp932.h"
 
 namespace platform {
 
@@ -698,7 +698,7 @@ bool Model::UserDelete(HWND control, bool forward) {
       if (caret >= control->text_.size()) {
         return false;
       }
-      sel.end = static_cast<int>(caret + Cp932CharLength(control->text_, caret));
+      sel.end = static_cast<int>(caret + text::Cp932CharLength(control->text_, caret));
     } else {
       if (caret == 0) {
         return false;
@@ -784,7 +784,7 @@ std::size_t PreviousCharStart(std::string_view text, std::size_t pos) {
   std::size_t last = 0;
   while (at < pos && at < text.size()) {
     last = at;
-    at += Cp932CharLength(text, at);
+    at += text::Cp932CharLength(text, at);
   }
   return last;
 }

@@ -24,6 +24,14 @@ TEST(Cp932LeadByte, RangesEndWhereTheCodePageSaysSo) {
   }
 }
 
+TEST(Cp932CharLength, KeepsDoubleByteCharactersWhole) {
+  const std::string text = "a\x91\x53\x82";
+  EXPECT_EQ(text::Cp932CharLength(text, 0), 1U);
+  EXPECT_EQ(text::Cp932CharLength(text, 1), 2U);
+  EXPECT_EQ(text::Cp932CharLength(text, 3), 1U);  // a lead byte at the very end
+  EXPECT_EQ(text::Cp932CharLength(text, 4), 0U);
+}
+
 // A lead byte takes the byte after it along even when that byte cannot be a
 // trail byte: the character is malformed, but it is one character. Only a
 // lead byte at the very end stands alone.
