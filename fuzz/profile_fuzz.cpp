@@ -30,6 +30,7 @@
 
 #include "fuzz_support.h"
 #include "platform/profile.h"
+#include "text/ascii.h"
 
 namespace {
 
@@ -83,8 +84,6 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Names are equal character by character, single-byte ASCII letters without
 // regard to case, double-byte characters exactly.
 bool SameName(std::string_view a, std::string_view b) {
@@ -97,7 +96,7 @@ bool SameName(std::string_view a, std::string_view b) {
     if (x[i].size() != y[i].size()) {
       return false;
     }
-    if (x[i].size() == 1 ? Upper(x[i][0]) != Upper(y[i][0]) : x[i] != y[i]) {
+    if (x[i].size() == 1 ? text::FoldAscii(x[i][0]) != text::FoldAscii(y[i][0]) : x[i] != y[i]) {
       return false;
     }
   }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "text/ascii.h"
 #include "text/lenient_int.h"
 
 namespace platform {
@@ -71,8 +72,6 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-constexpr char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 // Names compare with ASCII letters folded; a double-byte character must match
 // exactly, so a trail byte that happens to be a letter is not folded.
 bool NamesEqual(std::string_view a, std::string_view b) {
@@ -85,7 +84,7 @@ bool NamesEqual(std::string_view a, std::string_view b) {
       if (a[i] != b[i] || a[i + 1] != b[i + 1]) {
         return false;
       }
-    } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+    } else if (text::FoldAscii(a[i]) != text::FoldAscii(b[i])) {
       return false;
     }
     i += n;

@@ -14,6 +14,7 @@
 #include "model.h"
 #include "platform/view.h"
 #include "platform/wnd.h"
+#include "text/ascii.h"
 #include "text/cp932.h"
 
 namespace platform {
@@ -73,11 +74,9 @@ bool IsTextWindow(const Window* window) {
   return window->Kind() == WindowKind::kEdit || detail::Model::HasField(window);
 }
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool EqualsFolded(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldAscii(x) == FoldAscii(y);
+           return text::FoldAscii(x) == text::FoldAscii(y);
          });
 }
 
@@ -215,8 +214,9 @@ LRESULT Model::ComboProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
             std::upper_bound(window->items_.begin(), window->items_.end(), text,
                              [](const std::string& a, const std::string& b) {
                                return std::lexicographical_compare(
-                                   a.begin(), a.end(), b.begin(), b.end(),
-                                   [](char x, char y) { return FoldAscii(x) < FoldAscii(y); });
+                                   a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+                                     return text::FoldAscii(x) < text::FoldAscii(y);
+                                   });
                              }) -
             window->items_.begin());
       }
