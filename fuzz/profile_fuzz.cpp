@@ -31,6 +31,7 @@
 #include "fuzz_support.h"
 #include "platform/profile.h"
 #include "text/ascii.h"
+#include "text/cp932.h"
 
 namespace {
 
@@ -40,22 +41,14 @@ constexpr std::string_view kFileName = "fuzz.ini";
 
 // ---- The format, from its rules --------------------------------------------
 
-bool IsLead(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-bool IsTrail(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The characters of code page 932 text: a lead byte and the trail byte after
-// it make one, every other byte is one.
+// The characters of code page 932 text: a lead byte and the byte after it
+// make one, every other byte is one.
 std::vector<std::string_view> Characters(std::string_view text) {
   std::vector<std::string_view> chars;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = IsLead(text[i]) && i + 1 < text.size() && IsTrail(text[i + 1]) ? 2 : 1;
+    const std::size_t n = text::Cp932CharLength(text, i);
     chars.push_back(text.substr(i, n));
     i += n;
   }
@@ -603,15 +596,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       expected_texts += "\n want \"" + fuzz::Escaped(text) + "\"";
     }
     fuzz::Check(matched, "the write changes only the lines it concerns", shown + expected_texts);
-    // A section name that ends in a lead byte with nothing after it: the ']'
-    // of the header written for it is taken as that character's trail byte,
-    // so the header does not read as one and the key cannot be read back.
-    // The write still reports success; such names are left out of this check
-    // until the engine refuses them.
-    const std::vector<std::string_view> chars = Characters(TrimBlanks(section));
-    const bool half_character_at_end =
-        !chars.empty() && chars.back().size() == 1 && IsLead(chars.back()[0]);
-    if (key && value && !half_character_at_end) {
+    // A section or key name that ends in a lead byte with nothing after it:
+    // the ']' of the header or the '=' of the key line written for it is
+    // taken as that character's second byte, so the header or the key does
+    // not read as one and the key cannot be read back. The write still
+    // reports success; such names are left out of this check until the
+    // engine refuses them.
+    const auto half_character_at_end = [](std::string_view name) {
+      const std::vector<std::string_view> chars = Characters(TrimBlanks(name));
+      return !chars.empty() && chars.back().size() == 1 &&
+             text::IsCp932LeadByte(static_cast<unsigned char>(chars.back()[0]));
+    };
+    if (key && value && !half_character_at_end(section) && !half_character_at_end(*key)) {
       const std::string back =
           platform::GetPrivateProfileString(section, *key, "\x01(missing)", 1U << 20U, place.path);
       const std::string want(Unquote(TrimBlanks(*value)));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "text/ascii.h"
+#include "text/cp932.h"
 #include "text/lenient_int.h"
 
 namespace platform {
@@ -30,29 +31,13 @@ constexpr std::string_view kTempInfix = ".tmp-";
 constexpr std::size_t kTempNameLength = 6;
 
 // ---------------------------------------------------------------------------
-// Code page 932 text
-
-constexpr bool IsLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-constexpr bool IsTrailByte(unsigned char c) {
-  return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
-}
-
-// The length in bytes of the character at text[i]: 2 for a lead byte with a
-// trail byte after it, otherwise 1. CR and LF are never trail bytes, so a
-// double-byte character never hides a line end.
-std::size_t CharLength(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  if (!IsLeadByte(lead) || i + 1 >= text.size()) {
-    return 1;
-  }
-  return IsTrailByte(static_cast<unsigned char>(text[i + 1])) ? 2 : 1;
-}
+// Code page 932 text, walked by text::Cp932CharLength: a lead byte takes the
+// byte after it along. A file is cut into lines at CR and LF byte by byte
+// before any line is walked, so a lead byte never hides a line end.
 
 // The first single-byte character `c` in text, or npos.
 std::size_t FindChar(std::string_view text, char c) {
-  for (std::size_t i = 0; i < text.size(); i += CharLength(text, i)) {
+  for (std::size_t i = 0; i < text.size(); i += text::Cp932CharLength(text, i)) {
     if (text[i] == c) {
       return i;
     }
@@ -79,7 +64,7 @@ bool NamesEqual(std::string_view a, std::string_view b) {
     return false;
   }
   for (std::size_t i = 0; i < a.size();) {
-    const std::size_t n = CharLength(a, i);
+    const std::size_t n = text::Cp932CharLength(a, i);
     if (n == 2) {
       if (a[i] != b[i] || a[i + 1] != b[i + 1]) {
         return false;
@@ -111,7 +96,7 @@ std::string_view CutForBuffer(std::string_view text, std::size_t size) {
   }
   std::size_t kept = 0;
   while (kept < text.size()) {
-    const std::size_t n = CharLength(text, kept);
+    const std::size_t n = text::Cp932CharLength(text, kept);
     if (kept + n > size - 1) {
       break;
     }
