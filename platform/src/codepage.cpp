@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "text/cp932.h"
+#include "text/utf8.h"
 
 namespace platform {
 
@@ -52,38 +53,6 @@ class Converter {
  private:
   iconv_t cd_;
 };
-
-// How many bytes at the start of `text` one replacement stands for: the
-// maximal prefix of a well-formed UTF-8 sequence (at least one byte).
-std::size_t MalformedLength(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    low = lead == 0xE0 ? 0xA0 : 0x80;
-    high = lead == 0xED ? 0x9F : 0xBF;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    low = lead == 0xF0 ? 0x90 : 0x80;
-    high = lead == 0xF4 ? 0x8F : 0xBF;
-  } else {
-    return 1;
-  }
-  std::size_t at = 1;
-  for (; at < length && at < text.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < low || byte > high) {
-      break;
-    }
-    low = 0x80;
-    high = 0xBF;
-  }
-  return at;
-}
 
 }  // namespace
 
@@ -133,7 +102,7 @@ std::string Utf8ToCp932(std::string_view utf8) {
     // A sequence the converter refused: malformed, or a character the code
     // page lacks (then it is whole and counts once).
     out += '?';
-    utf8.remove_prefix(MalformedLength(utf8));
+    utf8.remove_prefix(text::Utf8MaximalSubpart(utf8));
   }
   return out;
 }
