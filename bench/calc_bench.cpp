@@ -6,6 +6,7 @@
 #include "calc/conversions.h"
 #include "calc/form_record.h"
 #include "calc/solver.h"
+#include "text/lenient_int.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void BM_ReadLenientInt(benchmark::State& state) {
   std::string_view text = "  448kbps";
   for (auto _ : state) {
     benchmark::DoNotOptimize(text);
-    benchmark::DoNotOptimize(calc::ReadLenientInt(text));
+    benchmark::DoNotOptimize(text::ReadLenientInt(text));
   }
 }
 BENCHMARK(BM_ReadLenientInt);

@@ -20,6 +20,7 @@
 
 #include "fuzz_support.h"
 #include "platform/codepage.h"
+#include "text/cp932.h"
 
 namespace {
 
@@ -43,9 +44,6 @@ std::optional<std::string> Iconv(const char* to, const char* from, std::string_v
   return out;
 }
 
-bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 struct Tables {
   // UTF-8 of every assigned single byte and double-byte pair.
   std::unordered_map<std::string, std::string> to_utf8;
@@ -55,14 +53,14 @@ struct Tables {
   Tables() {
     std::vector<std::string> characters;
     for (int b = 0; b < 0x100; ++b) {
-      if (!IsLead(static_cast<unsigned char>(b))) {
+      if (!text::IsCp932LeadByte(static_cast<unsigned char>(b))) {
         characters.emplace_back(1, static_cast<char>(b));
       }
     }
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
       for (int trail = 0x40; trail <= 0xFC; ++trail) {
-        if (IsLead(static_cast<unsigned char>(lead)) &&
-            IsTrail(static_cast<unsigned char>(trail))) {
+        if (text::IsCp932LeadByte(static_cast<unsigned char>(lead)) &&
+            text::IsCp932TrailByte(static_cast<unsigned char>(trail))) {
           characters.push_back({static_cast<char>(lead), static_cast<char>(trail)});
         }
       }
@@ -92,8 +90,8 @@ std::string ReferenceToUtf8(std::string_view in) {
   std::size_t i = 0;
   while (i < in.size()) {
     std::size_t n = 1;
-    if (IsLead(static_cast<unsigned char>(in[i])) && i + 1 < in.size() &&
-        IsTrail(static_cast<unsigned char>(in[i + 1]))) {
+    if (text::IsCp932LeadByte(static_cast<unsigned char>(in[i])) && i + 1 < in.size() &&
+        text::IsCp932TrailByte(static_cast<unsigned char>(in[i + 1]))) {
       n = 2;
     }
     const auto found = t.to_utf8.find(std::string(in.substr(i, n)));

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "calc/conversions.h"
 #include "fuzz_support.h"
+#include "text/lenient_int.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::int32_t Reference(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::int32_t got = calc::ReadLenientInt(text);
+  const std::int32_t got = text::ReadLenientInt(text);
   const std::int32_t want = Reference(text);
   fuzz::Check(got == want, "ReadLenientInt differs from the reference",
               "text \"" + fuzz::Escaped(text) + "\": got " + std::to_string(got) + ", want " +

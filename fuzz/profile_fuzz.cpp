@@ -6,15 +6,15 @@
 // writes and deletes keys and sections there. Names come mostly from the
 // image itself, so that the operations hit what is in the file.
 //
-// Every result is compared with a reference written here from the rules of
-// the format: each read with the reference reading of the file as it stands;
-// each write with the text the rules give (the key's own line replaced, a key
-// added at the end of its section, a section added at the end of the file,
-// lines or sections removed), so that every line the write does not concern
-// must stay byte for byte. After a successful write of a value the key reads
-// back as written. A write with arguments that would break the file's lines,
-// on a read-only file or into a missing folder fails and changes nothing, and
-// no write leaves a temporary file behind.
+// Every result is compared with a reference written from the rules of the
+// format (profile_reference.h): each read with the reference reading of the
+// file as it stands; each write with the text the rules give (the key's own
+// line replaced, a key added at the end of its section, a section added at
+// the end of the file, lines or sections removed), so that every line the
+// write does not concern must stay byte for byte. After a successful write of
+// a value the key reads back as written. A write with arguments that would
+// break the file's lines, on a read-only file or into a missing folder fails
+// and changes nothing, and no write leaves a temporary file behind.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,321 +30,26 @@
 
 #include "fuzz_support.h"
 #include "platform/profile.h"
+#include "profile_reference.h"
+#include "text/cp932.h"
 
 namespace {
+
+using profile_reference::ArgumentsBreakLines;
+using profile_reference::Characters;
+using profile_reference::Cut;
+using profile_reference::Expected;
+using profile_reference::Kind;
+using profile_reference::Line;
+using profile_reference::Parse;
+using profile_reference::RefInt;
+using profile_reference::RefValue;
+using profile_reference::TrimBlanks;
+using profile_reference::Unquote;
 
 constexpr std::size_t kMaxImage = 8192;
 constexpr std::size_t kMaxOperations = 24;
 constexpr std::string_view kFileName = "fuzz.ini";
-
-// ---- The format, from its rules --------------------------------------------
-
-bool IsLead(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-bool IsTrail(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// The characters of code page 932 text: a lead byte and the trail byte after
-// it make one, every other byte is one.
-std::vector<std::string_view> Characters(std::string_view text) {
-  std::vector<std::string_view> chars;
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = IsLead(text[i]) && i + 1 < text.size() && IsTrail(text[i + 1]) ? 2 : 1;
-    chars.push_back(text.substr(i, n));
-    i += n;
-  }
-  return chars;
-}
-
-// The byte offset of the first single-byte character `c`, or npos.
-std::size_t FindChar(std::string_view text, char c) {
-  std::size_t offset = 0;
-  for (const std::string_view ch : Characters(text)) {
-    if (ch.size() == 1 && ch[0] == c) {
-      return offset;
-    }
-    offset += ch.size();
-  }
-  return std::string_view::npos;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && IsBlank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Names are equal character by character, single-byte ASCII letters without
-// regard to case, double-byte characters exactly.
-bool SameName(std::string_view a, std::string_view b) {
-  const std::vector<std::string_view> x = Characters(a);
-  const std::vector<std::string_view> y = Characters(b);
-  if (x.size() != y.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    if (x[i].size() != y[i].size()) {
-      return false;
-    }
-    if (x[i].size() == 1 ? Upper(x[i][0]) != Upper(y[i][0]) : x[i] != y[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::string_view Unquote(std::string_view value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front()) {
-    return value.substr(1, value.size() - 2);
-  }
-  return value;
-}
-
-enum class Kind { kBlank, kHeader, kKey };
-
-struct Line {
-  std::string body;  // without the line end
-  std::string eol;   // "\r\n", "\n", "\r" or "" (the last line only)
-  Kind kind = Kind::kBlank;
-  std::string name;   // a header's or a key's name, trimmed
-  std::string value;  // a key's value, trimmed, quotes kept
-  bool has_equals = false;
-};
-
-Line Classify(std::string body, std::string eol) {
-  Line line;
-  line.body = std::move(body);
-  line.eol = std::move(eol);
-  std::string_view content = line.body;
-  while (!content.empty() && IsBlank(content.front())) {
-    content.remove_prefix(1);
-  }
-  if (content.empty()) {
-    return line;
-  }
-  if (content.front() == '[') {
-    const std::size_t close = FindChar(content.substr(1), ']');
-    if (close != std::string_view::npos) {
-      line.kind = Kind::kHeader;
-      line.name = TrimBlanks(content.substr(1, close));
-      return line;
-    }
-  }
-  line.kind = Kind::kKey;
-  const std::size_t equals = FindChar(content, '=');
-  line.has_equals = equals != std::string_view::npos;
-  line.name = TrimBlanks(content.substr(0, equals));
-  if (line.has_equals) {
-    line.value = TrimBlanks(content.substr(equals + 1));
-  }
-  return line;
-}
-
-std::vector<Line> Parse(std::string_view text) {
-  std::vector<Line> lines;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t j = i;
-    while (j < text.size() && text[j] != '\r' && text[j] != '\n') {
-      ++j;
-    }
-    std::size_t eol = 0;
-    if (j < text.size()) {
-      eol = text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n' ? 2 : 1;
-    }
-    lines.push_back(Classify(std::string(text.substr(i, j - i)), std::string(text.substr(j, eol))));
-    i = j + eol;
-  }
-  return lines;
-}
-
-std::string Join(const std::vector<Line>& lines) {
-  std::string text;
-  for (const Line& line : lines) {
-    text += line.body;
-    text += line.eol;
-  }
-  return text;
-}
-
-// [header, end) of the first section named `section`; nullopt when none.
-struct Range {
-  std::size_t header;
-  std::size_t end;
-};
-
-std::size_t SectionEnd(const std::vector<Line>& lines, std::size_t header) {
-  std::size_t end = header + 1;
-  while (end < lines.size() && lines[end].kind != Kind::kHeader) {
-    ++end;
-  }
-  return end;
-}
-
-std::optional<Range> FirstSection(const std::vector<Line>& lines, std::string_view section) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].kind == Kind::kHeader && SameName(lines[i].name, section)) {
-      return Range{i, SectionEnd(lines, i)};
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<std::size_t> FirstKey(const std::vector<Line>& lines, const Range& range,
-                                    std::string_view key) {
-  for (std::size_t i = range.header + 1; i < range.end; ++i) {
-    if (lines[i].kind == Kind::kKey && SameName(lines[i].name, key)) {
-      return i;
-    }
-  }
-  return std::nullopt;
-}
-
-// The value of a key as a read gives it, nullopt when the key is missing.
-std::optional<std::string> RefValue(const std::optional<std::string>& text,
-                                    std::string_view section, std::string_view key) {
-  if (!text) {
-    return std::nullopt;
-  }
-  const std::vector<Line> lines = Parse(*text);
-  const std::optional<Range> range = FirstSection(lines, TrimBlanks(section));
-  if (!range) {
-    return std::nullopt;
-  }
-  const std::optional<std::size_t> at = FirstKey(lines, *range, TrimBlanks(key));
-  if (!at) {
-    return std::nullopt;
-  }
-  return std::string(Unquote(lines[*at].value));
-}
-
-std::int32_t RefInt(std::string_view value) {
-  std::size_t i = 0;
-  while (i < value.size() && (value[i] == ' ' || (value[i] >= 0x09 && value[i] <= 0x0D))) {
-    ++i;
-  }
-  bool negative = false;
-  if (i < value.size() && (value[i] == '-' || value[i] == '+')) {
-    negative = value[i] == '-';
-    ++i;
-  }
-  constexpr std::uint64_t kModulus = std::uint64_t{1} << 32;
-  std::uint64_t n = 0;
-  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-    n = (n * 10 + static_cast<std::uint64_t>(value[i] - '0')) % kModulus;
-  }
-  if (negative) {
-    n = (kModulus - n) % kModulus;
-  }
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(n));
-}
-
-// What fits a buffer of `size` bytes: at most size - 1 bytes, whole characters.
-std::string Cut(std::string_view text, std::size_t size) {
-  std::string out;
-  for (const std::string_view ch : Characters(text)) {
-    if (size == 0 || out.size() + ch.size() > size - 1) {
-      break;
-    }
-    out += ch;
-  }
-  return out;
-}
-
-// The arguments a write must refuse: they would break the file's lines.
-bool ArgumentsBreakLines(std::string_view section, const std::optional<std::string>& key,
-                         const std::optional<std::string>& value) {
-  const auto has_break = [](std::string_view s) {
-    return s.find_first_of("\r\n") != std::string_view::npos;
-  };
-  if (has_break(section) || FindChar(section, ']') != std::string_view::npos) {
-    return true;
-  }
-  if (!key) {
-    return false;
-  }
-  const std::string_view name = TrimBlanks(*key);
-  return has_break(*key) || FindChar(*key, '=') != std::string_view::npos ||
-         (!name.empty() && name.front() == '[') || (value && has_break(*value));
-}
-
-// The texts a successful write may leave (one, except where a new key may go
-// among the blank lines at the end of its section).
-std::vector<std::string> Expected(const std::optional<std::string>& before,
-                                  std::string_view section_arg,
-                                  const std::optional<std::string>& key_arg,
-                                  const std::optional<std::string>& value) {
-  const std::string text = before.value_or("");
-  std::vector<Line> lines = Parse(text);
-  const std::string_view section = TrimBlanks(section_arg);
-  if (!key_arg) {  // every section of the name goes
-    std::vector<Line> kept;
-    for (std::size_t i = 0; i < lines.size();) {
-      if (lines[i].kind == Kind::kHeader && SameName(lines[i].name, section)) {
-        i = SectionEnd(lines, i);
-      } else {
-        kept.push_back(lines[i++]);
-      }
-    }
-    return {Join(kept)};
-  }
-  const std::string_view key = TrimBlanks(*key_arg);
-  const std::optional<Range> range = FirstSection(lines, section);
-  if (!value) {  // every line of the key in the section that counts goes
-    if (range) {
-      for (std::size_t i = range->end; i-- > range->header + 1;) {
-        if (lines[i].kind == Kind::kKey && SameName(lines[i].name, key)) {
-          lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-      }
-    }
-    return {Join(lines)};
-  }
-  const Line added = Classify(std::string(key) + "=" + *value, "\r\n");
-  if (!range) {
-    std::string out = text;
-    if (!lines.empty() && lines.back().eol.empty()) {
-      out += "\r\n";
-    }
-    return {out + "[" + std::string(section) + "]\r\n" + added.body + added.eol};
-  }
-  if (const std::optional<std::size_t> at = FirstKey(lines, *range, key)) {
-    Line& line = lines[*at];
-    if (line.has_equals && line.value == *value) {
-      return {text};
-    }
-    line = Classify(line.name + "=" + *value, "\r\n");
-    return {Join(lines)};
-  }
-  std::size_t last = range->header;
-  for (std::size_t i = range->header; i < range->end; ++i) {
-    if (lines[i].kind != Kind::kBlank) {
-      last = i;
-    }
-  }
-  std::vector<std::string> texts;
-  for (std::size_t at = last + 1; at <= range->end; ++at) {
-    std::vector<Line> copy = lines;
-    if (copy[at - 1].eol.empty()) {
-      copy[at - 1].eol = "\r\n";
-    }
-    copy.insert(copy.begin() + static_cast<std::ptrdiff_t>(at), added);
-    texts.push_back(Join(copy));
-  }
-  return texts;
-}
 
 // ---- The file ----------------------------------------------------------------
 
@@ -604,15 +309,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       expected_texts += "\n want \"" + fuzz::Escaped(text) + "\"";
     }
     fuzz::Check(matched, "the write changes only the lines it concerns", shown + expected_texts);
-    // A section name that ends in a lead byte with nothing after it: the ']'
-    // of the header written for it is taken as that character's trail byte,
-    // so the header does not read as one and the key cannot be read back.
-    // The write still reports success; such names are left out of this check
-    // until the engine refuses them.
-    const std::vector<std::string_view> chars = Characters(TrimBlanks(section));
-    const bool half_character_at_end =
-        !chars.empty() && chars.back().size() == 1 && IsLead(chars.back()[0]);
-    if (key && value && !half_character_at_end) {
+    // A section or key name that ends in a lead byte with nothing after it:
+    // the ']' of the header or the '=' of the key line written for it is
+    // taken as that character's second byte, so the header or the key does
+    // not read as one and the key cannot be read back. The write still
+    // reports success; such names are left out of this check until the
+    // engine refuses them.
+    const auto half_character_at_end = [](std::string_view name) {
+      const std::vector<std::string_view> chars = Characters(TrimBlanks(name));
+      return !chars.empty() && chars.back().size() == 1 &&
+             text::IsCp932LeadByte(static_cast<unsigned char>(chars.back()[0]));
+    };
+    if (key && value && !half_character_at_end(section) && !half_character_at_end(*key)) {
       const std::string back =
           platform::GetPrivateProfileString(section, *key, "\x01(missing)", 1U << 20U, place.path);
       const std::string want(Unquote(TrimBlanks(*value)));

@@ -47,38 +47,4 @@ TEST(FormatInt, PlainDecimal) {
   EXPECT_EQ(calc::FormatInt(-2147483647 - 1), "-2147483648");
 }
 
-struct LenientCase {
-  std::string text;
-  std::int32_t value;
-};
-
-TEST(ReadLenientInt, TakesLeadingNumberAndNeverFails) {
-  const LenientCase cases[] = {
-      {"448", 448},
-      {"  448", 448},
-      {"448kbps", 448},
-      {"\t\n\v\f\r 448", 448},
-      {"+64", 64},
-      {"-64", -64},
-      {"", 0},
-      {"kbps", 0},
-      {"-", 0},
-      {"+-5", 0},
-      {"- 5", 0},
-      {Cp932("１２８"), 0},  // full-width digits are not digits
-      {Cp932("　448"), 0},   // nor is a full-width space white space
-      {std::string("4\0"
-                   "48",
-                   4),
-       4},                  // a NUL ends the number
-      {"4294967744", 448},  // wraps modulo 2^32
-      {"2147483648", -2147483647 - 1},
-      {"-2147483648", -2147483647 - 1},
-      {"99999999999999999999", 1661992959},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(calc::ReadLenientInt(c.text), c.value) << '"' << c.text << '"';
-  }
-}
-
 }  // namespace

@@ -5,6 +5,7 @@
 #include "calc/form_record.h"
 #include "calc/solver.h"
 #include "cli/cli.h"
+#include "text/lenient_int.h"
 
 #ifndef VELLUMBRIX_VERSION
 #define VELLUMBRIX_VERSION "0"
@@ -90,7 +91,7 @@ Outcome Run(std::span<const std::string_view> args) {
   result["minutes"] = form.m_nMinutes;
   result["time"] = Utf8FromCp932(form.m_strTime);
   result["size_kb"] = form.m_nSizeKB;
-  result["size_mb"] = calc::ReadLenientInt(form.size_mb_text);
+  result["size_mb"] = text::ReadLenientInt(form.size_mb_text);
   result["video_bps"] = std::int64_t{form.m_nVideo} * 1024;
   result["audio_bps"] = std::int64_t{form.m_nAudio} * 1024;
 

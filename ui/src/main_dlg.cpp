@@ -2,6 +2,7 @@
 
 #include "calc/conversions.h"
 #include "calc/solver.h"
+#include "text/lenient_int.h"
 #include "ui/saved_values.h"
 
 namespace ui {
@@ -150,7 +151,7 @@ bool CMainDlg::ChosenItemValue(const platform::CComboBox& combo, std::int32_t& v
   }
   CString item;
   combo.GetLBText(index, item);
-  value = calc::ReadLenientInt(item);
+  value = text::ReadLenientInt(item);
   return true;
 }
 
@@ -220,7 +221,7 @@ void CMainDlg::OnEditchangeSizeMB() {
   if (text.IsEmpty()) {
     return;
   }
-  m_nSizeKB = calc::KBFromMB(calc::ReadLenientInt(text));
+  m_nSizeKB = calc::KBFromMB(text::ReadLenientInt(text));
   UpdateData(false);
 }
 

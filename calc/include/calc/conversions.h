@@ -1,11 +1,11 @@
-// The form's unit conversions and the lenient reading of a number from a
-// combo box's text. Every value is a signed 32-bit integer; arithmetic wraps
-// modulo 2^32 and divisions truncate toward zero.
+// The form's unit conversions and the texts of its numbers. Every value is a
+// signed 32-bit integer; arithmetic wraps modulo 2^32 and divisions truncate
+// toward zero. A number is read from a combo box's text with
+// text::ReadLenientInt (text/lenient_int.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace calc {
 
@@ -24,11 +24,6 @@ constexpr std::int32_t MBFromKB(std::int32_t kilobytes) { return kilobytes / 100
 constexpr std::int32_t KBFromMB(std::int32_t megabytes) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(megabytes) * 1000U);
 }
-
-// Reads a number from 8-bit text without ever failing: leading white space
-// (0x09-0x0D, 0x20), one optional sign, then ASCII digits up to the first
-// other byte, accumulated with 32-bit wrap-around. No digits gives 0.
-std::int32_t ReadLenientInt(std::string_view text) noexcept;
 
 // "%d" of a value: plain decimal, minus sign when negative.
 std::string FormatInt(std::int32_t value);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calc/conversions.h"
+#include "text/lenient_int.h"
 
 namespace calc {
 
@@ -81,7 +82,7 @@ concept SolverForm = requires(F& f, std::int32_t n, std::string_view text) {
 template <SolverForm F>
 Case Calculate(F& form) {
   form.ReadFields();
-  const std::int32_t audio = ReadLenientInt(form.AudioText());
+  const std::int32_t audio = text::ReadLenientInt(form.AudioText());
   form.m_nAudio = audio;
   const Solution s = Solve(Inputs{form.m_nVideo, audio, form.m_nSeconds, form.m_nSizeKB,
                                   form.m_nHosei != 0, form.m_nPer});

@@ -104,14 +104,6 @@ TEST(Codepage, EveryTwoByteInputGivesWellFormedUtf8) {
   }
 }
 
-TEST(Codepage, CharacterLengthKeepsDoubleByteCharactersWhole) {
-  const std::string text = "a\x91\x53\x82";
-  EXPECT_EQ(Cp932CharLength(text, 0), 1U);
-  EXPECT_EQ(Cp932CharLength(text, 1), 2U);
-  EXPECT_EQ(Cp932CharLength(text, 3), 1U);  // a lead byte at the very end
-  EXPECT_EQ(Cp932CharLength(text, 4), 0U);
-}
-
 TEST(CStringTest, FormatsLikePrintf) {
   CString s;
   s.Format("%d", -2147483647 - 1);

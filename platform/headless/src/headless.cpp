@@ -5,6 +5,7 @@
 
 #include "platform/codepage.h"
 #include "platform/dialog.h"
+#include "text/cp932.h"
 
 namespace platform {
 
@@ -111,7 +112,7 @@ bool User::Type(int id, std::string_view text) {
   HWND control = Control(id);
   bool all = true;
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = Cp932CharLength(text, at);
+    const std::size_t length = text::Cp932CharLength(text, at);
     all = UserTypeChar(control, text.substr(at, length)) && all;
     at += length;
   }

@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "text/cp932.h"
+#include "text/utf8.h"
+
 namespace platform {
 
 namespace {
@@ -51,50 +54,7 @@ class Converter {
   iconv_t cd_;
 };
 
-bool IsCp932TrailByte(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
-
-// How many bytes at the start of `text` one replacement stands for: the
-// maximal prefix of a well-formed UTF-8 sequence (at least one byte).
-std::size_t MalformedLength(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    low = lead == 0xE0 ? 0xA0 : 0x80;
-    high = lead == 0xED ? 0x9F : 0xBF;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    low = lead == 0xF0 ? 0x90 : 0x80;
-    high = lead == 0xF4 ? 0x8F : 0xBF;
-  } else {
-    return 1;
-  }
-  std::size_t at = 1;
-  for (; at < length && at < text.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < low || byte > high) {
-      break;
-    }
-    low = 0x80;
-    high = 0xBF;
-  }
-  return at;
-}
-
 }  // namespace
-
-std::size_t Cp932CharLength(std::string_view text, std::size_t pos) {
-  if (pos >= text.size()) {
-    return 0;
-  }
-  return IsCp932LeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
-}
 
 std::string Cp932ToUtf8(std::string_view cp932) {
   std::string out;
@@ -113,8 +73,8 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     if (byte < 0x80 && !converter.ok()) {
       out += static_cast<char>(byte);
     } else {
-      if (IsCp932LeadByte(byte) && cp932.size() > 1 &&
-          IsCp932TrailByte(static_cast<unsigned char>(cp932[1]))) {
+      if (text::IsCp932LeadByte(byte) && cp932.size() > 1 &&
+          text::IsCp932TrailByte(static_cast<unsigned char>(cp932[1]))) {
         skip = 2;
       }
       out += kReplacementUtf8;
@@ -142,7 +102,7 @@ std::string Utf8ToCp932(std::string_view utf8) {
     // A sequence the converter refused: malformed, or a character the code
     // page lacks (then it is whole and counts once).
     out += '?';
-    utf8.remove_prefix(MalformedLength(utf8));
+    utf8.remove_prefix(text::Utf8MaximalSubpart(utf8));
   }
   return out;
 }

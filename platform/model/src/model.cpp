@@ -15,6 +15,8 @@
 #include "platform/model_state.h"
 #include "platform/view.h"
 #include "platform/window.h"
+#include "text/cp932.h"
+#include "text/ascii.h"
 
 namespace platform {
 
@@ -59,7 +61,7 @@ int Length(const std::string& text) { return static_cast<int>(text.size()); }
 
 bool EqualsFolded(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return detail::Model::FoldAscii(x) == detail::Model::FoldAscii(y);
+           return text::FoldAscii(x) == text::FoldAscii(y);
          });
 }
 
@@ -390,12 +392,12 @@ bool Model::UserDelete(HWND control, bool forward) {
       if (caret >= control->text_.size()) {
         return false;
       }
-      sel.end = static_cast<int>(caret + Cp932CharLength(control->text_, caret));
+      sel.end = static_cast<int>(caret + text::Cp932CharLength(control->text_, caret));
     } else {
       if (caret == 0) {
         return false;
       }
-      sel.start = static_cast<int>(PreviousCharStart(control->text_, caret));
+      sel.start = static_cast<int>(text::Cp932PreviousCharStart(control->text_, caret));
     }
     control->selection_ = sel;  // the range to delete, replaced below
   }
@@ -476,17 +478,6 @@ HWND Model::LastActivePopup(HWND top) {
   }
   return top;
 }
-
-std::size_t PreviousCharStart(std::string_view text, std::size_t pos) {
-  std::size_t at = 0;
-  std::size_t last = 0;
-  while (at < pos && at < text.size()) {
-    last = at;
-    at += Cp932CharLength(text, at);
-  }
-  return last;
-}
-
 
 void ForEachObserver(const std::function<void(ViewObserver&)>& fn) {
   ModelState* state = ModelState::Current();

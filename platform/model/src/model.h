@@ -98,10 +98,6 @@ struct Model {
 
   // Whether a combo box has an edit field the user can type into.
   static bool HasField(const Window* window);
-  // ASCII letters in lower case; every other byte as it is.
-  static char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  }
   // An edit, or a combo box with a field.
   static bool IsTextWindow(const Window* window);
   // CB_FINDSTRING / CB_FINDSTRINGEXACT over `items`: the first item after
@@ -111,8 +107,5 @@ struct Model {
   static int FindItem(const std::vector<std::string>& items, int start, std::string_view text,
                       bool exact);
 };
-
-// Code-page-932-aware byte boundary before `pos` in `text`.
-std::size_t PreviousCharStart(std::string_view text, std::size_t pos);
 
 }  // namespace platform::detail

@@ -11,8 +11,8 @@
 #include "model.h"
 #include "model_data.h"
 #include "platform/model_state.h"
-#include "platform/codepage.h"
 #include "platform/window.h"
+#include "text/cp932.h"
 
 namespace platform {
 
@@ -55,10 +55,10 @@ void MoveCaret(HWND control, UINT key, bool extend) {
   std::size_t to = caret;
   switch (key) {
     case VK_LEFT:
-      to = detail::PreviousCharStart(text, caret);
+      to = text::Cp932PreviousCharStart(text, caret);
       break;
     case VK_RIGHT:
-      to = caret + Cp932CharLength(text, caret);
+      to = caret + text::Cp932CharLength(text, caret);
       break;
     case VK_HOME:
       to = 0;
@@ -194,7 +194,7 @@ bool UserTypeChar(HWND control, std::string_view character) {
   if (!IsControl(control) || !control->AcceptsInput() || !IsEditableText(control)) {
     return false;
   }
-  if (character.empty() || Cp932CharLength(character, 0) != character.size()) {
+  if (character.empty() || text::Cp932CharLength(character, 0) != character.size()) {
     return false;
   }
   const auto first = static_cast<unsigned char>(character[0]);
@@ -371,7 +371,7 @@ bool UserSystemMenuKey(HWND dialog, char key) {
       continue;
     }
     const std::string& text = item.text;
-    for (std::size_t at = 0; at + 1 < text.size(); at += Cp932CharLength(text, at)) {
+    for (std::size_t at = 0; at + 1 < text.size(); at += text::Cp932CharLength(text, at)) {
       if (text[at] != '&') {
         continue;
       }

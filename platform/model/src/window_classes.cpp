@@ -12,6 +12,7 @@
 
 #include "model.h"
 #include "platform/window.h"
+#include "text/ascii.h"
 
 namespace platform {
 
@@ -232,7 +233,7 @@ LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARA
                              [](const std::string& a, const std::string& b) {
                                return std::lexicographical_compare(
                                    a.begin(), a.end(), b.begin(), b.end(),
-                                   [](char x, char y) { return Model::FoldAscii(x) < Model::FoldAscii(y); });
+                                   [](char x, char y) { return text::FoldAscii(x) < text::FoldAscii(y); });
                              }) -
             window->items_.begin());
       }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/codepage.h"
+#include "text/cp932.h"
 
 namespace platform::qt {
 
@@ -14,7 +15,7 @@ std::string ToCp932(const QString& text) { return Utf8ToCp932(text.toStdString()
 MappedText::MappedText(std::string_view cp932) {
   std::size_t at = 0;
   while (at < cp932.size()) {
-    const std::size_t length = std::max<std::size_t>(Cp932CharLength(cp932, at), 1);
+    const std::size_t length = std::max<std::size_t>(text::Cp932CharLength(cp932, at), 1);
     const QString piece = FromCp932(cp932.substr(at, length));
     for (qsizetype i = 0; i < piece.size(); ++i) {
       byte_at_.push_back(static_cast<int>(at));

@@ -132,6 +132,27 @@ TEST(ProfileRead, TextFitsTheBufferWithRoomForTheTerminator) {
   }
 }
 
+// A lead byte takes the byte after it along, whatever that byte is: an '='
+// right after one is that character's second byte, and a cut keeps or drops
+// the two bytes together.
+TEST(ProfileRead, ALeadByteTakesTheByteAfterItAlong) {
+  const ScratchDir dir;
+  const std::string path = dir / "lead.ini";
+  WriteBytes(path, "[S]\r\nK\x81=1\r\nCut=\x81\x31x\r\n");
+  const CutCase cases[] = {
+      {"K\x81", 64, "<d>"},  // no such key: the line's name runs on
+      {"K\x81=1", 64, ""},   // the whole line is a key without '='
+      {"Cut", 2, ""},       {"Cut", 3, "\x81\x31"}, {"Cut", 4, "\x81\x31x"},
+  };
+  for (const CutCase& c : cases) {
+    EXPECT_EQ(GetPrivateProfileString("S", c.key, "<d>", c.buffer_size, path), c.text)
+        << c.key << " in " << c.buffer_size;
+  }
+  // Nor does such an '=' make a key unwritable.
+  ASSERT_TRUE(WritePrivateProfileString("S", "\x81=", "2", path));
+  EXPECT_EQ(GetPrivateProfileInt("S", "\x81=", -1, path), 2);
+}
+
 TEST(ProfileRead, WhatIsNoFileReadsAsDefaults) {
   const ScratchDir dir;
   ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
