@@ -46,18 +46,18 @@ HeadlessHost::~HeadlessHost() {
 void HeadlessHost::QueueUser(UserStep step) { steps_.push_back(std::move(step)); }
 
 void HeadlessHost::QueueAnswer(int button) {
-  answers_.push_back([button](const MessageBoxRecord& /*box*/) { return button; });
+  answers_.emplace_back([button](const MessageBoxRecord& /*box*/) { return button; });
 }
 
 void HeadlessHost::QueueAnswer(Answer answer) { answers_.push_back(std::move(answer)); }
 
-void HeadlessHost::RunModal(HWND window) {
-  auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(window));
+void HeadlessHost::RunModal(HWND dialog_window) {
+  auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(dialog_window));
   if (dialog == nullptr) {
     throw HeadlessHostError("a modal run of a window no dialog object is attached to");
   }
   runs_.push_back(static_cast<int>(dialog->TemplateId()));
-  while (IsWindow(window) != FALSE && window->InModalRun()) {
+  while (IsWindow(dialog_window) != FALSE && dialog_window->InModalRun()) {
     if (steps_.empty()) {
       throw HeadlessHostError("dialog " + std::to_string(dialog->TemplateId()) +
                               " is still open and no user step is queued");

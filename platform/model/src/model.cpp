@@ -188,7 +188,7 @@ void Model::DestroyDialogWindow(HWND dialog) {
 
 bool Model::IsLive(const Window* window) {
   ModelState* state = ModelState::Current();
-  return window != nullptr && state != nullptr && state->Data().live.count(window) != 0;
+  return window != nullptr && state != nullptr && state->Data().live.contains(window);
 }
 
 void Model::SetText(HWND window, std::string text) {

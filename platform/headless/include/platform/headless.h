@@ -84,7 +84,7 @@ class HeadlessHost : public ModalHost {
 
   // Takes queued steps until the dialog has ended; throws HeadlessHostError
   // when the queue runs dry first.
-  void RunModal(HWND dialog) override;
+  void RunModal(HWND dialog_window) override;
   // Records the box and answers it from the queue; throws HeadlessHostError
   // when none is queued.
   int ShowMessageBox(HWND owner, std::string_view text, std::string_view caption,
