@@ -23,8 +23,8 @@ CDialog::CDialog(UINT template_id, CWnd* parent) : m_nIDHelp(template_id), m_pPa
 CDialog::~CDialog() = default;
 
 bool CDialog::CreateFromTemplate(const DialogTemplate& tmpl, HWND owner, DialogRun run) {
-  HWND window = CreateDialogIndirectParam(tmpl, owner, &AfxWndProc, reinterpret_cast<LPARAM>(this),
-                                          run);
+  HWND window =
+      CreateDialogIndirectParam(tmpl, owner, &AfxWndProc, reinterpret_cast<LPARAM>(this), run);
   if (window == nullptr) {
     return false;
   }

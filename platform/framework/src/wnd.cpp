@@ -251,7 +251,7 @@ HICON CWnd::GetIcon(BOOL big) const {
 
 int CWnd::MessageBox(std::string_view text, const char* caption, UINT type) {
   return platform::MessageBox(AfxSafeOwner(m_hWnd), text,
-                             caption != nullptr ? caption : AfxGetAppName(), type);
+                              caption != nullptr ? caption : AfxGetAppName(), type);
 }
 
 void CWnd::DoDataExchange(CDataExchange* /*dx*/) {}
@@ -279,9 +279,7 @@ BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, std::string_view text) {
 
 int CMenu::GetMenuItemCount() const { return platform::GetMenuItemCount(m_hMenu); }
 
-UINT CMenu::GetMenuItemID(int position) const {
-  return platform::GetMenuItemID(m_hMenu, position);
-}
+UINT CMenu::GetMenuItemID(int position) const { return platform::GetMenuItemID(m_hMenu, position); }
 
 // ---- CPaintDC --------------------------------------------------------------
 
@@ -326,6 +324,5 @@ int CComboBox::GetLBTextLen(int index) const {
 void CComboBox::Clear() { SendMessage(WM_CLEAR); }
 
 void CComboBox::ShowDropDown(BOOL show) { SendMessage(CB_SHOWDROPDOWN, show != FALSE ? 1U : 0U); }
-
 
 }  // namespace platform

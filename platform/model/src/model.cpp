@@ -15,8 +15,8 @@
 #include "platform/model_state.h"
 #include "platform/view.h"
 #include "platform/window.h"
-#include "text/cp932.h"
 #include "text/ascii.h"
+#include "text/cp932.h"
 
 namespace platform {
 

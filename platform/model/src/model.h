@@ -29,7 +29,6 @@ struct Model {
   static void DestroyDialogWindow(HWND dialog);
   static bool IsLive(const Window* window);
 
-
   // Sets a dialog's window procedure, its GWLP_USERDATA and whether it is
   // created for a modal run, before any message reaches it.
   static void Prepare(HWND dialog, WNDPROC proc, LPARAM param, bool modal);

@@ -1,11 +1,11 @@
 #include "platform/resources.h"
 
-#include "model_data.h"
-#include "platform/model_state.h"
-
 #include <memory>
 #include <set>
 #include <utility>
+
+#include "model_data.h"
+#include "platform/model_state.h"
 
 namespace platform {
 

@@ -344,4 +344,3 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
 }
 
 }  // namespace platform
-

@@ -232,8 +232,9 @@ LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARA
             std::upper_bound(window->items_.begin(), window->items_.end(), text,
                              [](const std::string& a, const std::string& b) {
                                return std::lexicographical_compare(
-                                   a.begin(), a.end(), b.begin(), b.end(),
-                                   [](char x, char y) { return text::FoldAscii(x) < text::FoldAscii(y); });
+                                   a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+                                     return text::FoldAscii(x) < text::FoldAscii(y);
+                                   });
                              }) -
             window->items_.begin());
       }
@@ -302,7 +303,7 @@ LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARA
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT:
       return Model::FindItem(window->Items(), static_cast<int>(static_cast<LPARAM>(wparam)),
-                      LparamText(lparam), message == CB_FINDSTRINGEXACT);
+                             LparamText(lparam), message == CB_FINDSTRINGEXACT);
     case CB_SHOWDROPDOWN:
       Model::SetDroppedDown(window, wparam != 0);
       return TRUE;

@@ -159,7 +159,8 @@ TEST_F(WindowModel, TheProcedureSeesEveryMessageAndDefWindowProcGivesTheClassBeh
 
   // A control given a procedure of its own: it sees the message first and
   // passes it on.
-  const LONG_PTR before = SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Recorder));
+  const LONG_PTR before =
+      SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Recorder));
   EXPECT_EQ(before, 0);
   journal.messages.clear();
   SetWindowText(edit, "x");

@@ -21,7 +21,7 @@ namespace platform {
 namespace detail {
 struct Model;
 struct WindowClasses;
-}
+}  // namespace detail
 
 // What a window is: a dialog, or one of the control kinds of a template.
 enum class WindowKind {
