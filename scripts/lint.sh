@@ -38,7 +38,7 @@ fi
 
 echo "lint: clang-tidy"
 mapfile -t sources < <(
-  git ls-files -- 'calc/*.cpp' 'cli/*.cpp' 'platform/*.cpp' 'settings/*.cpp' 'ui/*.cpp' 'app/*.cpp' |
+  git ls-files -- 'text/*.cpp' 'calc/*.cpp' 'cli/*.cpp' 'platform/*.cpp' 'settings/*.cpp' 'ui/*.cpp' 'app/*.cpp' |
     grep -Ev '(^|/)(tests|fuzz|bench)/')
 # clang-tidy tells on stderr how many warnings it hid in headers outside the
 # project; only its findings matter here.
