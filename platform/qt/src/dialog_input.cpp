@@ -190,7 +190,7 @@ bool DialogInput::eventFilter(QObject* watched, QEvent* event) {
   if (menu_ != nullptr && watched == menu_) {
     return event->type() == QEvent::KeyPress && HandleMenuKey(*static_cast<QKeyEvent*>(event));
   }
-  if (widgets_.lists.count(watched) != 0) {
+  if (widgets_.lists.contains(watched)) {
     return HandleListEvent(watched, event);
   }
   const HWND control = widgets_.ControlOf(watched);
@@ -360,7 +360,7 @@ void DialogInput::HandleInputMethod(HWND control, const QInputMethodEvent& event
   // The field shows the composition; what is committed is typed through the
   // model, and the field then shows the model's text again (showing the
   // composition may have taken the field's selection away).
-  const QString commit = event.commitString();
+  const QString& commit = event.commitString();
   if (commit.isEmpty()) {
     DeliverPreedit(field, event, true);
     if (event.preeditString().isEmpty()) {

@@ -51,7 +51,7 @@ class ViewCore final : public ViewObserver, public ModalHost, public Dispatcher 
   void OnIconicChanged(HWND dialog) override;
 
   // ---- ModalHost ----
-  void RunModal(HWND dialog) override;
+  void RunModal(HWND window) override;
   int ShowMessageBox(HWND owner, std::string_view text, std::string_view caption,
                      UINT type) override;
 

@@ -150,7 +150,7 @@ void CheckBox::paintEvent(QPaintEvent* /*event*/) {
   painter.drawControl(QStyle::CE_CheckBox, option);
   option.text = text;
   const QRect area = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
-  const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic |
+  const int flags = static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextShowMnemonic |
                     (multiline_ ? Qt::TextWordWrap : Qt::TextSingleLine);
   style()->drawItemText(&painter, area, flags, option.palette, isEnabled(), text,
                         QPalette::WindowText);
