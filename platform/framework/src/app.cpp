@@ -11,7 +11,7 @@
 #include "platform/module_path.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
-#include "platform/window.h"
+#include "platform/win32.h"
 
 namespace platform {
 

@@ -11,7 +11,7 @@
 #include "platform/afx_state.h"
 #include "platform/app.h"
 #include "platform/dialog.h"
-#include "platform/window.h"
+#include "platform/win32.h"
 
 namespace platform {
 

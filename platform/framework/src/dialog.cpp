@@ -7,7 +7,7 @@
 #include "platform/app.h"
 #include "platform/resources.h"
 #include "platform/view.h"
-#include "platform/window.h"
+#include "platform/win32.h"
 
 namespace platform {
 

@@ -5,15 +5,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "model_data.h"
-#include "platform/codepage.h"
 #include "platform/model_state.h"
-#include "platform/view.h"
+#include "platform/observer.h"
 #include "platform/window.h"
 #include "text/ascii.h"
 #include "text/cp932.h"
@@ -145,24 +145,7 @@ HWND Model::CreateDialogWindow(const DialogTemplate& tmpl, HWND owner) {
   return result;
 }
 
-void Model::DestroyDialogWindow(HWND dialog) {
-  if (!IsLive(dialog)) {
-    return;
-  }
-  ForEachObserver([&](ViewObserver& o) { o.OnDialogDestroyed(dialog); });
-  if (!IsLive(dialog)) {
-    return;
-  }
-  // The last message each window gets: its procedure lets go of it.
-  const std::vector<HWND> children = dialog->children_;
-  for (HWND child : children) {
-    if (IsLive(child)) {
-      SendMessage(child, WM_NCDESTROY);
-    }
-  }
-  if (IsLive(dialog)) {
-    SendMessage(dialog, WM_NCDESTROY);
-  }
+void Model::FreeDialogWindow(HWND dialog) {
   if (!IsLive(dialog)) {
     return;
   }
@@ -355,7 +338,7 @@ void Model::RevertSystemMenu(HWND window) {
   ForEachObserver([&](ViewObserver& o) { o.OnSystemMenuChanged(window); });
 }
 
-void Model::UserEdit(HWND control, std::string_view text, bool whole) {
+WORD Model::UserEdit(HWND control, std::string_view text, bool whole) {
   std::string updated;
   int caret = 0;
   if (whole) {
@@ -378,31 +361,29 @@ void Model::UserEdit(HWND control, std::string_view text, bool whole) {
                           ? FindItem(control->items_, -1, control->text_, false)
                           : -1;
     SetCurSel(control, match);
-    NotifyParent(control, CBN_EDITCHANGE);
-  } else {
-    NotifyParent(control, EN_CHANGE);
+    return CBN_EDITCHANGE;
   }
+  return EN_CHANGE;
 }
 
-bool Model::UserDelete(HWND control, bool forward) {
+std::optional<WORD> Model::UserDelete(HWND control, bool forward) {
   TextSelection sel = control->selection_;
   if (sel.start == sel.end) {
     const auto caret = static_cast<std::size_t>(sel.end);
     if (forward) {
       if (caret >= control->text_.size()) {
-        return false;
+        return std::nullopt;
       }
       sel.end = static_cast<int>(caret + text::Cp932CharLength(control->text_, caret));
     } else {
       if (caret == 0) {
-        return false;
+        return std::nullopt;
       }
       sel.start = static_cast<int>(text::Cp932PreviousCharStart(control->text_, caret));
     }
     control->selection_ = sel;  // the range to delete, replaced below
   }
-  UserEdit(control, {}, false);
-  return true;
+  return UserEdit(control, {}, false);
 }
 
 void Model::UserChoose(HWND combo, int index) {
@@ -411,10 +392,9 @@ void Model::UserChoose(HWND combo, int index) {
   SetText(combo, combo->items_[static_cast<std::size_t>(index)]);
   SetSelection(combo, {0, Length(combo->text_)});
   SetDroppedDown(combo, false);
-  NotifyParent(combo, CBN_SELCHANGE);
 }
 
-void Model::UserClickButton(HWND button) {
+void Model::ToggleAutoCheck(HWND button) {
   if (button->kind_ == WindowKind::kCheckBox) {
     const DWORD type = button->style_ & BS_TYPEMASK;
     if (type == BS_AUTOCHECKBOX) {
@@ -423,16 +403,6 @@ void Model::UserClickButton(HWND button) {
       SetCheck(button, (button->check_ + 1) % 3);
     }
   }
-  NotifyParent(button, BN_CLICKED);
-}
-
-void Model::NotifyParent(HWND control, WORD code) {
-  HWND parent = control->parent_;
-  if (parent == nullptr) {
-    return;
-  }
-  SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control->id_), code),
-              reinterpret_cast<LPARAM>(control));
 }
 
 HWND Model::NextTabItem(HWND dialog, HWND from, bool previous) {

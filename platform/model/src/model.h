@@ -4,14 +4,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/observer.h"
 #include "platform/resources.h"
 #include "platform/types.h"
-#include "platform/view.h"
 #include "platform/window.h"
 
 namespace platform::detail {
@@ -24,9 +25,8 @@ struct Model {
   // Creates a dialog and its controls from `tmpl`, hidden; nullptr (nothing
   // created) when a control is of no kind the model knows.
   static HWND CreateDialogWindow(const DialogTemplate& tmpl, HWND owner);
-  // Tells the observers, sends WM_NCDESTROY to every window and frees the
-  // dialog with its controls.
-  static void DestroyDialogWindow(HWND dialog);
+  // Frees the dialog with its controls (its handles are invalid after).
+  static void FreeDialogWindow(HWND dialog);
   static bool IsLive(const Window* window);
 
   // Sets a dialog's window procedure, its GWLP_USERDATA and whether it is
@@ -71,19 +71,21 @@ struct Model {
   static void AppendMenuItem(HWND window, MenuItem item);
   static void RevertSystemMenu(HWND window);
 
+  // The changes of the user's actions; the caller sends the notification
+  // (window_classes.h), which comes last.
+  //
   // The user replaces the selection (or, with `whole`, the whole text) of an
-  // edit or combo field with `text`: one change, one notification.
-  static void UserEdit(HWND control, std::string_view text, bool whole);
+  // edit or combo field with `text`: one change; returns the notification
+  // due (EN_CHANGE, or CBN_EDITCHANGE for a combo box).
+  static WORD UserEdit(HWND control, std::string_view text, bool whole);
   // Backspace (forward false) or Delete (forward true) in an edit or combo
-  // field; true when something was deleted.
-  static bool UserDelete(HWND control, bool forward);
-  // The user chooses list item `index`: selection, field, notification.
+  // field; the notification due, or nullopt when nothing was deleted.
+  static std::optional<WORD> UserDelete(HWND control, bool forward);
+  // The user chooses list item `index`: focus, selection, field, the list
+  // closed (CBN_SELCHANGE due).
   static void UserChoose(HWND combo, int index);
-  // The user clicks a push button or check box.
-  static void UserClickButton(HWND button);
-
-  // WM_COMMAND(code, id) from `control` to its dialog.
-  static void NotifyParent(HWND control, WORD code);
+  // A click on an auto check box turns its check (BN_CLICKED due).
+  static void ToggleAutoCheck(HWND button);
 
   // The next (or previous) enabled, visible tab stop after `from` (nullptr:
   // from the start), wrapping; nullptr when there is none.

@@ -6,9 +6,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/resources.h"
-#include "platform/view.h"
-#include "platform/window.h"
+#include "platform/types.h"
+
+namespace platform {
+class ModalHost;
+class ResourceSet;
+class ViewObserver;
+}  // namespace platform
 
 namespace platform::detail {
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "model_data.h"
+#include "platform/window.h"
 
 namespace platform {
 

@@ -1,18 +1,19 @@
-// The view side of the model: observers, the modal host, message boxes, and
-// the user actions with the dialog manager's keyboard handling.
+// The user actions with the dialog manager's keyboard handling, and what the
+// view reports.
 #include "platform/view.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model.h"
-#include "model_data.h"
-#include "platform/model_state.h"
+#include "platform/win32.h"
 #include "platform/window.h"
 #include "text/cp932.h"
+#include "window_classes.h"
 
 namespace platform {
 
@@ -23,6 +24,12 @@ using detail::Model;
 bool IsDialog(HWND window) { return Model::IsLive(window) && window->Parent() == nullptr; }
 
 bool IsControl(HWND window) { return Model::IsLive(window) && window->Parent() != nullptr; }
+
+// The user's choice of list item `index`: its changes, then CBN_SELCHANGE.
+void Choose(HWND combo, int index) {
+  Model::UserChoose(combo, index);
+  detail::WindowClasses::NotifyParent(combo, CBN_SELCHANGE);
+}
 
 bool IsButton(const Window* window) {
   return window->Kind() == WindowKind::kPushButton || window->Kind() == WindowKind::kCheckBox;
@@ -75,7 +82,7 @@ void MoveCaret(HWND control, UINT key, bool extend) {
 // command, else IDOK.
 bool PressEnter(HWND dialog, HWND focus) {
   if (focus != nullptr && focus->Kind() == WindowKind::kPushButton) {
-    Model::NotifyParent(focus, BN_CLICKED);
+    detail::WindowClasses::NotifyParent(focus, BN_CLICKED);
     return true;
   }
   const auto def = static_cast<UINT_PTR>(SendMessage(dialog, DM_GETDEFID));
@@ -119,7 +126,7 @@ int ComboKey(HWND combo, UINT key, unsigned modifiers) {
     const int next =
         current < 0 ? 0 : std::clamp(current + (key == VK_DOWN ? 1 : -1), 0, count - 1);
     if (next != current) {
-      Model::UserChoose(combo, next);
+      Choose(combo, next);
     }
     return 1;
   }
@@ -127,66 +134,6 @@ int ComboKey(HWND combo, UINT key, unsigned modifiers) {
 }
 
 }  // namespace
-
-void AddViewObserver(ViewObserver* observer) {
-  if (observer == nullptr) {
-    return;
-  }
-  auto& observers = ModelState::Require().observers;
-  if (std::find(observers.begin(), observers.end(), observer) == observers.end()) {
-    observers.push_back(observer);
-  }
-}
-
-void RemoveViewObserver(ViewObserver* observer) {
-  ModelState* state = ModelState::Current();
-  if (state == nullptr) {
-    return;
-  }
-  auto& observers = state->Data().observers;
-  observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
-}
-
-ModalHost* SetModalHost(ModalHost* host) {
-  ModelState* state = ModelState::Current();
-  if (state == nullptr && host == nullptr) {
-    return nullptr;
-  }
-  ModalHost*& installed = ModelState::Require().host;
-  return std::exchange(installed, host);
-}
-
-ModalHost* GetModalHost() {
-  ModelState* state = ModelState::Current();
-  return state != nullptr ? state->Data().host : nullptr;
-}
-
-int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) {
-  ModalHost* host = GetModalHost();
-  if (host == nullptr) {
-    throw std::logic_error("a message box needs a modal host, and none is installed");
-  }
-  const MessageBoxInfo box{Model::IsLive(owner) ? owner : nullptr, std::string(text),
-                           std::string(caption), type};
-  // The owner takes no input while the box is open; it is enabled again on
-  // every way out.
-  struct OwnerDisabled {
-    HWND owner;
-    bool disabled;
-    ~OwnerDisabled() {
-      if (disabled && Model::IsLive(owner)) {
-        Model::SetEnabled(owner, true);
-      }
-    }
-  } guard{box.owner, box.owner != nullptr && box.owner->IsEnabled()};
-  if (guard.disabled) {
-    Model::SetEnabled(box.owner, false);
-  }
-  detail::ForEachObserver([&](ViewObserver& o) { o.OnMessageBoxOpened(box); });
-  const int result = host->ShowMessageBox(box.owner, box.text, box.caption, box.type);
-  detail::ForEachObserver([&](ViewObserver& o) { o.OnMessageBoxClosed(box, result); });
-  return result;
-}
 
 // ---- User actions ----------------------------------------------------------
 
@@ -208,7 +155,7 @@ bool UserTypeChar(HWND control, std::string_view character) {
   if (!Focus(control)) {
     return false;
   }
-  Model::UserEdit(control, character, false);
+  detail::WindowClasses::NotifyParent(control, Model::UserEdit(control, character, false));
   return true;
 }
 
@@ -217,7 +164,7 @@ bool UserReplaceText(HWND control, std::string_view text) {
       text.find('\0') != std::string_view::npos || !Focus(control)) {
     return false;
   }
-  Model::UserEdit(control, text, true);
+  detail::WindowClasses::NotifyParent(control, Model::UserEdit(control, text, true));
   return true;
 }
 
@@ -237,7 +184,7 @@ bool UserChooseItem(HWND combo, int index) {
       index < 0 || index >= static_cast<int>(combo->Items().size())) {
     return false;
   }
-  Model::UserChoose(combo, index);
+  Choose(combo, index);
   return true;
 }
 
@@ -260,7 +207,7 @@ bool UserClick(HWND control) {
   if (!IsButton(control) || !Focus(control)) {
     return false;
   }
-  Model::UserClickButton(control);
+  detail::WindowClasses::ClickButton(control);
   return true;
 }
 
@@ -302,7 +249,9 @@ bool UserPressKey(HWND dialog, UINT key, unsigned modifiers) {
   if (focus != nullptr && Model::IsTextWindow(focus) && !control_key && !alt) {
     if (key == VK_BACK || key == VK_DELETE) {
       if (IsEditableText(focus)) {
-        Model::UserDelete(focus, key == VK_DELETE);
+        if (const std::optional<WORD> code = Model::UserDelete(focus, key == VK_DELETE)) {
+          detail::WindowClasses::NotifyParent(focus, *code);
+        }
       }
       return true;
     }
@@ -332,7 +281,7 @@ bool UserPressKey(HWND dialog, UINT key, unsigned modifiers) {
       if (modifiers != 0 || focus == nullptr || !IsButton(focus)) {
         return false;
       }
-      Model::UserClickButton(focus);
+      detail::WindowClasses::ClickButton(focus);
       return true;
     case VK_F1:
       if (modifiers != 0) {

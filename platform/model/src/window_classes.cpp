@@ -162,7 +162,7 @@ LRESULT WindowClasses::EditProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_SETTEXT:
       Model::SetText(window, std::string(LparamText(lparam)));
       Model::SetSelection(window, {0, 0});
-      Model::NotifyParent(window, EN_CHANGE);
+      NotifyParent(window, EN_CHANGE);
       return TRUE;
     case WM_CLEAR: {
       const TextSelection sel = window->Selection();
@@ -175,7 +175,7 @@ LRESULT WindowClasses::EditProc(HWND window, UINT message, WPARAM wparam, LPARAM
       text.erase(low, high - low);
       Model::SetText(window, std::move(text));
       Model::SetSelection(window, {static_cast<int>(low), static_cast<int>(low)});
-      Model::NotifyParent(window, EN_CHANGE);
+      NotifyParent(window, EN_CHANGE);
       return 0;
     }
     case EM_SETSEL:
@@ -332,7 +332,7 @@ LRESULT WindowClasses::ButtonProc(HWND window, UINT message, WPARAM wparam, LPAR
       return 0;
     }
     case BM_CLICK:
-      Model::UserClickButton(window);
+      ClickButton(window);
       return 0;
     default:
       return 0;
@@ -345,7 +345,7 @@ LRESULT WindowClasses::DialogProc(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_SYSCOMMAND:
       switch (static_cast<UINT>(wparam) & 0xFFF0U) {
         case SC_CLOSE:
-          SendMessage(window, WM_CLOSE);
+          Send(window, WM_CLOSE);
           break;
         case SC_MINIMIZE:
           Model::SetIconic(window, true);
@@ -359,8 +359,8 @@ LRESULT WindowClasses::DialogProc(HWND window, UINT message, WPARAM wparam, LPAR
       return 0;
     case WM_CLOSE: {
       HWND cancel = window->FindChild(IDCANCEL);
-      SendMessage(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), BN_CLICKED),
-                  reinterpret_cast<LPARAM>(cancel));
+      Send(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), BN_CLICKED),
+           reinterpret_cast<LPARAM>(cancel));
       return 0;
     }
     case WM_ICONERASEBKGND: {
@@ -394,6 +394,30 @@ LRESULT WindowClasses::DialogProc(HWND window, UINT message, WPARAM wparam, LPAR
     default:
       return 0;  // WM_PAINT, WM_QUERYDRAGICON (the platform's default image), ...
   }
+}
+
+LRESULT WindowClasses::Send(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!Model::IsLive(window)) {
+    return 0;
+  }
+  if (WNDPROC proc = Model::Proc(window)) {
+    return proc(window, message, wparam, lparam);
+  }
+  return ClassProc(window, message, wparam, lparam);
+}
+
+void WindowClasses::NotifyParent(HWND control, WORD code) {
+  HWND parent = control->Parent();
+  if (parent == nullptr) {
+    return;
+  }
+  Send(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control->Id()), code),
+       reinterpret_cast<LPARAM>(control));
+}
+
+void WindowClasses::ClickButton(HWND button) {
+  Model::ToggleAutoCheck(button);
+  NotifyParent(button, BN_CLICKED);
 }
 
 }  // namespace detail

@@ -15,6 +15,15 @@ struct WindowClasses {
   static LRESULT ComboProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+  // What SendMessage does: the window's procedure when it has one, else its
+  // class behaviour; 0 for a window that does not exist.
+  static LRESULT Send(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
+  // WM_COMMAND(code, id) from `control` to its dialog.
+  static void NotifyParent(HWND control, WORD code);
+  // A click on a push button or check box: an auto check box turns, then
+  // BN_CLICKED.
+  static void ClickButton(HWND button);
 };
 
 }  // namespace platform::detail

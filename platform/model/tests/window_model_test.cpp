@@ -12,7 +12,7 @@
 #include "platform/model_state.h"
 #include "platform/resources.h"
 #include "platform/view.h"
-#include "platform/window.h"
+#include "platform/win32.h"
 
 namespace {
 

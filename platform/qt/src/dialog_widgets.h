@@ -9,7 +9,7 @@
 
 #include "platform/qt/dialog_units.h"
 #include "platform/types.h"
-#include "platform/window.h"
+#include "platform/win32.h"
 
 class QObject;
 class QWidget;

@@ -10,5 +10,5 @@
 #include "platform/msgmap.h"
 #include "platform/resources.h"
 #include "platform/types.h"
-#include "platform/window.h"
+#include "platform/win32.h"
 #include "platform/wnd.h"

@@ -8,7 +8,7 @@
 #include "platform/cstring.h"
 #include "platform/msgmap.h"
 #include "platform/types.h"
-#include "platform/window.h"
+#include "platform/win32.h"
 
 namespace platform {
 

@@ -24,7 +24,7 @@
 
 #include "platform/types.h"
 #include "platform/view.h"
-#include "platform/window.h"
+#include "platform/win32.h"
 
 namespace platform {
 
