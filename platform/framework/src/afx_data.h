@@ -1,12 +1,18 @@
 // What an AfxState holds.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
-#include "platform/app.h"
 #include "platform/types.h"
-#include "platform/wnd.h"
+
+namespace platform {
+class CMenu;
+class CWinApp;
+class CWnd;
+}  // namespace platform
 
 namespace platform::detail {
 
@@ -20,12 +26,13 @@ struct CurrentMessage {
 struct AfxData {
   // The registered application object (the last one constructed).
   CWinApp* app = nullptr;
-  HelpLauncher help_launcher;
+  // What opens a help file (app.h's HelpLauncher).
+  std::function<bool(std::string_view help_file, UINT command, DWORD data)> help_launcher;
   // Objects that stand for windows no framework object is attached to, and
   // the menu wrappers GetSystemMenu gives out; each lives as long as its
   // window.
-  std::unordered_map<HWND, std::unique_ptr<CWnd>> stand_ins;
-  std::unordered_map<HWND, std::unique_ptr<CMenu>> menus;
+  std::unordered_map<HWND, std::shared_ptr<CWnd>> stand_ins;
+  std::unordered_map<HWND, std::shared_ptr<CMenu>> menus;
   CurrentMessage current_message;
   // The window whose data exchange is running (its control notifications
   // are discarded); nullptr when none.

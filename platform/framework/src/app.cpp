@@ -30,22 +30,6 @@ std::string_view WithoutExtension(std::string_view name) {
 
 }  // namespace
 
-HWND AfxSafeOwner(HWND window) {
-  if (IsWindow(window) != FALSE) {
-    // A control's dialog: its parent, not its dialog's owner.
-    while ((static_cast<DWORD>(GetWindowLongPtr(window, GWL_STYLE)) & WS_CHILD) != 0) {
-      window = GetParent(window);
-    }
-    return window;
-  }
-  CWnd* main = AfxGetMainWnd();
-  HWND main_window = main != nullptr ? main->m_hWnd : nullptr;
-  if (IsWindow(main_window) != FALSE) {
-    return GetLastActivePopup(main_window);
-  }
-  return GetActiveWindow();
-}
-
 // clang-format off
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
   ON_COMMAND(ID_HELP, &CWinApp::OnHelp)

@@ -1,5 +1,6 @@
-// Data exchange: UpdateData with its notification lockout, and the DDX
-// bindings.
+// Data exchange: the notification lockout and the DDX bindings.
+#include "platform/ddx.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -10,31 +11,12 @@
 #include "afx_data.h"
 #include "platform/afx_state.h"
 #include "platform/app.h"
-#include "platform/dialog.h"
 #include "platform/win32.h"
+#include "platform/wnd.h"
 
 namespace platform {
 
 namespace {
-
-// Marks `window` as exchanging for the object's lifetime and puts the
-// previous mark back on every way out, so exchanges nest.
-class Lockout {
- public:
-  explicit Lockout(HWND window) : previous_(AfxState::Require().lockout_window) {
-    AfxState::Require().lockout_window = window;
-  }
-  Lockout(const Lockout&) = delete;
-  Lockout& operator=(const Lockout&) = delete;
-  ~Lockout() {
-    if (AfxState* state = AfxState::Current()) {
-      state->Data().lockout_window = previous_;
-    }
-  }
-
- private:
-  HWND previous_;
-};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -86,26 +68,19 @@ std::optional<std::int32_t> ScanInt(const char* text) {
 
 }  // namespace
 
+AfxNotifyLockout::AfxNotifyLockout(HWND window) : previous_(AfxState::Require().lockout_window) {
+  AfxState::Require().lockout_window = window;
+}
+
+AfxNotifyLockout::~AfxNotifyLockout() {
+  if (AfxState* state = AfxState::Current()) {
+    state->Data().lockout_window = previous_;
+  }
+}
+
 HWND AfxLockoutNotifyWindow() {
   AfxState* state = AfxState::Current();
   return state != nullptr ? state->Data().lockout_window : nullptr;
-}
-
-bool CWnd::UpdateData(bool save_and_validate) {
-  CDataExchange dx(this, save_and_validate);
-  const Lockout lockout(m_hWnd);
-  try {
-    DoDataExchange(&dx);
-    return true;
-  } catch (const CUserException&) {
-    return false;  // the user has seen the message already
-  } catch (const std::bad_alloc&) {
-    AfxMessageBox(kOutOfMemoryPrompt, MB_ICONEXCLAMATION);
-    return false;
-  } catch (const CException&) {
-    AfxMessageBox(kNotSupportedPrompt, MB_ICONEXCLAMATION);
-    return false;
-  }
 }
 
 HWND CDataExchange::PrepareCtrl(int id) {

@@ -1,13 +1,14 @@
 #include "platform/wnd.h"
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "afx_data.h"
 #include "platform/afx_state.h"
 #include "platform/app.h"
-#include "platform/dialog.h"
+#include "platform/ddx.h"
 
 namespace platform {
 
@@ -77,6 +78,22 @@ LRESULT AfxWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   return object->WindowProc(message, wparam, lparam);
 }
 
+HWND AfxSafeOwner(HWND window) {
+  if (IsWindow(window) != FALSE) {
+    // A control's dialog: its parent, not its dialog's owner.
+    while ((static_cast<DWORD>(GetWindowLongPtr(window, GWL_STYLE)) & WS_CHILD) != 0) {
+      window = GetParent(window);
+    }
+    return window;
+  }
+  CWnd* main = AfxGetMainWnd();
+  HWND main_window = main != nullptr ? main->m_hWnd : nullptr;
+  if (IsWindow(main_window) != FALSE) {
+    return GetLastActivePopup(main_window);
+  }
+  return GetActiveWindow();
+}
+
 // ---- CWnd ------------------------------------------------------------------
 
 CWnd::~CWnd() {
@@ -106,9 +123,9 @@ CWnd* CWnd::FromHandle(HWND window) {
   if (CWnd* object = FromHandlePermanent(window)) {
     return object;
   }
-  std::unique_ptr<CWnd>& stand_in = AfxState::Require().stand_ins[window];
+  std::shared_ptr<CWnd>& stand_in = AfxState::Require().stand_ins[window];
   if (!stand_in) {
-    stand_in = std::make_unique<CWnd>();
+    stand_in = std::make_shared<CWnd>();
     stand_in->m_hWnd = window;
   }
   return stand_in.get();
@@ -233,9 +250,9 @@ CMenu* CWnd::GetSystemMenu(BOOL revert) const {
   if (handle == nullptr) {
     return nullptr;
   }
-  std::unique_ptr<CMenu>& menu = AfxState::Require().menus[m_hWnd];
+  std::shared_ptr<CMenu>& menu = AfxState::Require().menus[m_hWnd];
   if (!menu) {
-    menu = std::make_unique<CMenu>(handle);
+    menu = std::make_shared<CMenu>(handle);
   }
   return menu.get();
 }
@@ -252,6 +269,23 @@ HICON CWnd::GetIcon(BOOL big) const {
 int CWnd::MessageBox(std::string_view text, const char* caption, UINT type) {
   return platform::MessageBox(AfxSafeOwner(m_hWnd), text,
                               caption != nullptr ? caption : AfxGetAppName(), type);
+}
+
+bool CWnd::UpdateData(bool save_and_validate) {
+  CDataExchange dx(this, save_and_validate);
+  const AfxNotifyLockout lockout(m_hWnd);
+  try {
+    DoDataExchange(&dx);
+    return true;
+  } catch (const CUserException&) {
+    return false;  // the user has seen the message already
+  } catch (const std::bad_alloc&) {
+    AfxMessageBox(kOutOfMemoryPrompt, MB_ICONEXCLAMATION);
+    return false;
+  } catch (const CException&) {
+    AfxMessageBox(kNotSupportedPrompt, MB_ICONEXCLAMATION);
+    return false;
+  }
 }
 
 void CWnd::DoDataExchange(CDataExchange* /*dx*/) {}

@@ -6,6 +6,7 @@
 #include "platform/app.h"
 #include "platform/codepage.h"
 #include "platform/cstring.h"
+#include "platform/ddx.h"
 #include "platform/dialog.h"
 #include "platform/msgmap.h"
 #include "platform/resources.h"
