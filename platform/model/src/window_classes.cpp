@@ -72,6 +72,22 @@ void CheckModelled([[maybe_unused]] UINT message) {
 #endif
 }
 
+// WM_CLEAR: deletes the selected text of an edit or combo field, the caret
+// where it began; false when nothing is selected.
+bool ClearSelection(HWND window) {
+  const TextSelection sel = window->Selection();
+  if (sel.start == sel.end) {
+    return false;
+  }
+  const auto low = static_cast<std::size_t>(std::min(sel.start, sel.end));
+  const auto high = static_cast<std::size_t>(std::max(sel.start, sel.end));
+  std::string text = window->Text();
+  text.erase(low, high - low);
+  detail::Model::SetText(window, std::move(text));
+  detail::Model::SetSelection(window, {static_cast<int>(low), static_cast<int>(low)});
+  return true;
+}
+
 int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
 int Length(const std::string& text) { return static_cast<int>(text.size()); }
@@ -164,20 +180,11 @@ LRESULT WindowClasses::EditProc(HWND window, UINT message, WPARAM wparam, LPARAM
       Model::SetSelection(window, {0, 0});
       NotifyParent(window, EN_CHANGE);
       return TRUE;
-    case WM_CLEAR: {
-      const TextSelection sel = window->Selection();
-      if (sel.start == sel.end || (window->Style() & ES_READONLY) != 0) {
-        return 0;
+    case WM_CLEAR:
+      if ((window->Style() & ES_READONLY) == 0 && ClearSelection(window)) {
+        NotifyParent(window, EN_CHANGE);
       }
-      const auto low = static_cast<std::size_t>(std::min(sel.start, sel.end));
-      const auto high = static_cast<std::size_t>(std::max(sel.start, sel.end));
-      std::string text = window->Text();
-      text.erase(low, high - low);
-      Model::SetText(window, std::move(text));
-      Model::SetSelection(window, {static_cast<int>(low), static_cast<int>(low)});
-      NotifyParent(window, EN_CHANGE);
       return 0;
-    }
     case EM_SETSEL:
       Model::SetSelection(window, SelectionFor(window, static_cast<LPARAM>(wparam), lparam));
       return 0;
@@ -196,19 +203,9 @@ LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARA
       Model::SetText(window, std::string(LparamText(lparam)));
       Model::SetSelection(window, {0, 0});
       return TRUE;
-    case WM_CLEAR: {
-      const TextSelection sel = window->Selection();
-      if (sel.start == sel.end) {
-        return 0;
-      }
-      const auto low = static_cast<std::size_t>(std::min(sel.start, sel.end));
-      const auto high = static_cast<std::size_t>(std::max(sel.start, sel.end));
-      std::string text = window->Text();
-      text.erase(low, high - low);
-      Model::SetText(window, std::move(text));
-      Model::SetSelection(window, {static_cast<int>(low), static_cast<int>(low)});
+    case WM_CLEAR:
+      ClearSelection(window);  // the program's change: no notification
       return 0;
-    }
     case CB_SETEDITSEL: {
       const auto packed = static_cast<UINT_PTR>(lparam);
       Model::SetSelection(window, SelectionFor(window, static_cast<short>(LOWORD(packed)),
