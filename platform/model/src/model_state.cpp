@@ -7,30 +7,16 @@
 
 namespace platform {
 
-namespace {
+ModelState::ModelState() : data_(std::make_unique<detail::ModelData>()) {}
 
-// Which state is current.
-ModelState* g_current = nullptr;
-
-}  // namespace
-
-ModelState::ModelState() : data_(std::make_unique<detail::ModelData>()), previous_(g_current) {
-  g_current = this;
-}
-
-ModelState::~ModelState() {
-  if (g_current == this) {
-    g_current = previous_;
-  }
-}
-
-ModelState* ModelState::Current() { return g_current; }
+ModelState::~ModelState() = default;
 
 detail::ModelData& ModelState::Require() {
-  if (g_current == nullptr) {
+  ModelState* current = Current();
+  if (current == nullptr) {
     throw std::logic_error("the window model has no state: create a platform::ModelState first");
   }
-  return g_current->Data();
+  return current->Data();
 }
 
 }  // namespace platform

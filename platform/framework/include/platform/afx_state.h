@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "platform/made_current.h"
 #include "platform/model_state.h"
 
 namespace platform {
@@ -20,15 +21,11 @@ namespace detail {
 struct AfxData;
 }
 
-class AfxState {
+class AfxState : public detail::MadeCurrent<AfxState> {
  public:
   AfxState();
-  AfxState(const AfxState&) = delete;
-  AfxState& operator=(const AfxState&) = delete;
   ~AfxState();
 
-  // The current state; nullptr when there is none.
-  static AfxState* Current();
   // The current state's data, for the framework's own code; throws
   // std::logic_error when there is no current state.
   static detail::AfxData& Require();
@@ -38,7 +35,6 @@ class AfxState {
  private:
   ModelState model_;
   std::unique_ptr<detail::AfxData> data_;
-  AfxState* previous_;
 };
 
 }  // namespace platform

@@ -13,21 +13,19 @@
 
 #include <memory>
 
+#include "platform/made_current.h"
+
 namespace platform {
 
 namespace detail {
 struct ModelData;
 }
 
-class ModelState {
+class ModelState : public detail::MadeCurrent<ModelState> {
  public:
   ModelState();
-  ModelState(const ModelState&) = delete;
-  ModelState& operator=(const ModelState&) = delete;
   ~ModelState();
 
-  // The current state; nullptr when there is none.
-  static ModelState* Current();
   // The current state's data, for the model's own code; throws
   // std::logic_error when there is no current state.
   static detail::ModelData& Require();
@@ -36,7 +34,6 @@ class ModelState {
 
  private:
   std::unique_ptr<detail::ModelData> data_;
-  ModelState* previous_;
 };
 
 }  // namespace platform
