@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "control_template.h"
 #include "platform/afxwin.h"
 #include "platform/headless.h"
 
@@ -33,16 +34,7 @@ inline constexpr int IDC_SPARE = 2008;   // edit with a tab stop, not bound
 inline constexpr UINT IDM_EXTRA = 0x20;  // a system-menu command of the tests
 inline constexpr UINT IDI_SAMPLE = 400;
 
-inline ControlTemplate Control(int id, ControlKind kind, DWORD style, std::string text = {}) {
-  ControlTemplate c;
-  c.id = id;
-  c.kind = kind;
-  c.style = WS_CHILD | WS_VISIBLE | style;
-  c.text = std::move(text);
-  c.cx = 40;
-  c.cy = 14;
-  return c;
-}
+using platform::testing::Control;
 
 inline DialogTemplate SampleTemplate() {
   DialogTemplate t;

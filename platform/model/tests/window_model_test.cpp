@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "control_template.h"
 #include "platform/model_state.h"
 #include "platform/resources.h"
 #include "platform/view.h"
@@ -23,16 +24,7 @@ constexpr int kCombo = 12;
 constexpr int kButton = 13;
 constexpr int kLabel = 14;
 
-ControlTemplate Control(int id, ControlKind kind, DWORD style, std::string text = {}) {
-  ControlTemplate c;
-  c.id = id;
-  c.kind = kind;
-  c.style = WS_CHILD | WS_VISIBLE | style;
-  c.text = std::move(text);
-  c.cx = 40;
-  c.cy = 14;
-  return c;
-}
+using platform::testing::Control;
 
 DialogTemplate Template() {
   DialogTemplate t;
