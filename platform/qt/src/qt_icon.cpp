@@ -1,7 +1,5 @@
 #include "platform/qt/qt_icon.h"
 
-#include <map>
-
 namespace platform::qt {
 
 QImage IconImage(const Icon& icon) {
@@ -21,14 +19,7 @@ QPixmap IconPixmap(HICON icon) {
   if (icon == nullptr) {
     return {};
   }
-  static std::map<HICON, QPixmap> cache;
-  const auto found = cache.find(icon);
-  if (found != cache.end()) {
-    return found->second;
-  }
-  QPixmap pixmap = QPixmap::fromImage(IconImage(*icon));
-  cache.emplace(icon, pixmap);
-  return pixmap;
+  return QPixmap::fromImage(IconImage(*icon));
 }
 
 QIcon WindowIcon(HICON big, HICON small) {

@@ -13,8 +13,8 @@ namespace platform::qt {
 // The icon's picture, ARGB with its transparency; a null image for an
 // invalid icon.
 QImage IconImage(const Icon& icon);
-// The same as a pixmap, made once per icon handle (icons live as long as the
-// process).
+// The same as a pixmap. Made afresh each time: a handle lives only as long as
+// the model state that loaded it, so a cache by handle could outlive it.
 QPixmap IconPixmap(HICON icon);
 // A window icon from a dialog's big and small icons (either may be null).
 QIcon WindowIcon(HICON big, HICON small);
