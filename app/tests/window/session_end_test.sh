@@ -17,12 +17,24 @@ saved='[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=
 
 # Starts the calculator on the saved values and types a size that the window
 # takes in: Tab from the size's clear button into the KByte edit, 1234, Tab.
+# Then F1, which without a help viewer shows the failure message: once that
+# box is up, the keys before it have been handled.
 start_and_type_size() {
   printf "$saved" >"$ini"
   PATH="$WORK/empty-path" start_app "$WORK/Tools/Vellumbrix.EXE"
   id=$(wait_window "$title")
-  send_keys "$id" Tab 1 2 3 4 Tab
-  sleep 0.3
+  send_keys "$id" Tab 1 2 3 4 Tab F1
+  box=$(wait_window "Vellumbrix")
+}
+
+# Closes the failure message with Enter and waits until it is gone.
+close_box() {
+  send_keys "$box" Return
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name "^Vellumbrix\$" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  fail "the message box stayed open"
 }
 
 # The file holds the size typed in, and the process died of one of the
@@ -39,6 +51,7 @@ expect_saved_after() {
 
 for signal in TERM HUP INT; do
   start_and_type_size
+  close_box
   kill -s "$signal" "$APP_PID"
   wait_exit
   expect_saved_after "$signal"
@@ -48,17 +61,16 @@ done
 # Two signals at once: the second waits for the save of the first. Pending
 # together, either may come first, and the process dies of that one.
 start_and_type_size
+close_box
 kill -s TERM "$APP_PID"
 kill -s INT "$APP_PID"
 wait_exit
 expect_saved_after TERM INT
 echo "ok: a second signal waits for the save"
 
-# A message box open: F1 without a help viewer shows the failure message.
-# The signal closes it, then the main window.
+# A message box open (the failure message): the signal closes it, then the
+# main window.
 start_and_type_size
-send_keys "$id" F1
-wait_window "Vellumbrix" >/dev/null
 kill -s TERM "$APP_PID"
 wait_exit
 expect_saved_after TERM
