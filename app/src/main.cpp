@@ -4,6 +4,7 @@
 #include "app/main_app.h"
 #include "platform/help_viewer.h"
 #include "platform/qt/qt_view.h"
+#include "platform/qt/session_end.h"
 #include "ui/resources.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +18,13 @@ int main(int argc, char** argv) {
       [](std::string_view help_file, platform::UINT /*command*/, platform::DWORD context) {
         return platform::LaunchHelpViewer(help_file, context);
       });
+  // Logging out, a terminal closing, Ctrl+C: the main window ends as by its
+  // close box, so its values are handed back and saved; then the process
+  // dies of the signal.
+  platform::qt::SessionEnd session_end([&view] { view.EndSession(); });
   // The one application object, constructed before the entry routine runs.
   CMainApp app;
-  return platform::AfxWinMain();
+  const int status = platform::AfxWinMain();
+  session_end.RaiseReceived();
+  return status;
 }

@@ -37,17 +37,24 @@ start_xvfb() {
 }
 
 # A window manager, for the title bar's close button (WM_DELETE_WINDOW) and
-# for activating windows.
+# for activating windows. `start_wm stock` runs it with its stock settings,
+# as a user's session has it.
 start_wm() {
-  # No key bindings of its own: Alt+Space and Alt+F4 reach the program, which
-  # offers its own system menu.
-  cat >"$WORK/openbox.xml" <<'XML'
+  if [ "${1:-}" = stock ]; then
+    mkdir -p "$WORK/wm-home"
+    HOME="$WORK/wm-home" XDG_CONFIG_HOME="$WORK/wm-home/.config" \
+      openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+  else
+    # No key bindings of its own: Alt+Space and Alt+F4 reach the program,
+    # which offers its own system menu.
+    cat >"$WORK/openbox.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <keyboard></keyboard>
 </openbox_config>
 XML
-  openbox --sm-disable --config-file "$WORK/openbox.xml" >"$WORK/wm.log" 2>&1 &
+    openbox --sm-disable --config-file "$WORK/openbox.xml" >"$WORK/wm.log" 2>&1 &
+  fi
   WM_PID=$!
   for _ in $(seq 100); do
     if wmctrl -m >/dev/null 2>&1; then return 0; fi
@@ -83,10 +90,12 @@ wait_window() {
 }
 
 # Waits for the program to end; fails when it does not within a few seconds.
+# Its exit status is in APP_STATUS (128 + n for death by signal n).
 wait_exit() {
   for _ in $(seq 200); do
     if ! kill -0 "$APP_PID" 2>/dev/null; then
-      wait "$APP_PID" || true
+      APP_STATUS=0
+      wait "$APP_PID" || APP_STATUS=$?
       APP_PID=
       return 0
     fi

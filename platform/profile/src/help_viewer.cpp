@@ -44,9 +44,10 @@ bool LaunchHelpViewer(std::string_view help_file, std::uint32_t context, std::st
   std::string number = std::to_string(context);
   std::vector<char*> argv{const_cast<char*>(program.c_str()), file.data(), number.data(), nullptr};
 
-  // A pipe that closes on exec tells whether the program started: the
-  // grandchild writes errno to it only when exec fails. The intermediate
-  // child exits at once, so the viewer is not this process's child.
+  // A pipe that closes on exec tells whether the program started: a step
+  // that fails (the second fork, exec) writes its errno to it, so an empty
+  // pipe means the viewer runs. The intermediate child exits at once, so the
+  // viewer is not this process's child.
   int status_pipe[2];
   if (pipe2(status_pipe, O_CLOEXEC) != 0) {
     return false;
@@ -59,26 +60,39 @@ bool LaunchHelpViewer(std::string_view help_file, std::uint32_t context, std::st
   }
   if (child == 0) {
     close(status_pipe[0]);
-    if (fork() == 0) {
-      setsid();
-      execv(argv[0], argv.data());
-      const int error = errno;
+    const auto report = [&](int error) {
       ssize_t ignored = write(status_pipe[1], &error, sizeof error);
       static_cast<void>(ignored);
+    };
+    const pid_t grandchild = fork();
+    if (grandchild == 0) {
+      setsid();
+      execv(argv[0], argv.data());
+      report(errno);
+      _exit(127);
+    }
+    if (grandchild < 0) {
+      report(errno);
+      _exit(1);
     }
     _exit(0);
   }
   close(status_pipe[1]);
   int child_status = 0;
-  while (waitpid(child, &child_status, 0) < 0 && errno == EINTR) {
-  }
+  pid_t waited = 0;
+  do {
+    waited = waitpid(child, &child_status, 0);
+  } while (waited < 0 && errno == EINTR);
   int error = 0;
   ssize_t got = 0;
   do {
     got = read(status_pipe[0], &error, sizeof error);
   } while (got < 0 && errno == EINTR);
   close(status_pipe[0]);
-  return got == 0;
+  // Where SIGCHLD is ignored the child's status is gone; the pipe still tells.
+  const bool child_failed =
+      waited == child && (!WIFEXITED(child_status) || WEXITSTATUS(child_status) != 0);
+  return got == 0 && !child_failed;
 }
 
 }  // namespace platform

@@ -1,8 +1,11 @@
 #include "platform/help_viewer.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -68,6 +71,53 @@ TEST_F(HelpViewer, FailsWhenNoViewerCanStart) {
   std::ofstream(folder_ / "bin" / "winhlp32") << "#!/bin/sh\n";
   fs::permissions(folder_ / "bin" / "winhlp32", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_FALSE(platform::LaunchHelpViewer("/tmp/Vellumbrix.HLP", 0x20066));
+}
+
+TEST_F(HelpViewer, FailsWhenTheProgramCannotBeRun) {
+  // Executable, but no format exec knows: the exec itself fails.
+  std::ofstream(folder_ / "bin" / "winhlp32") << "not a program\n";
+  fs::permissions(folder_ / "bin" / "winhlp32", fs::perms::owner_all);
+  setenv("PATH", (folder_ / "bin").string().c_str(), 1);
+  EXPECT_FALSE(platform::LaunchHelpViewer("/tmp/Vellumbrix.HLP", 0x20066));
+}
+
+// In a child process of its own, as a user with no other processes, under a
+// limit of `processes` processes for that user: what the launch returns
+// (0 started, 1 failed), or 2 when the limit cannot be set up here.
+int LaunchUnderProcessLimit(rlim_t processes) {
+  const pid_t child = fork();
+  if (child == 0) {
+    // The limit counts the processes of the real user. Root is exempt, so a
+    // root test takes an otherwise unused user; anyone else gets a user
+    // namespace, where the count starts again at this process.
+    if (geteuid() == 0) {
+      const auto spare = static_cast<uid_t>(2'000'000'000 + getpid() % 100'000);
+      if (setgid(spare) != 0 || setuid(spare) != 0) {
+        _exit(2);
+      }
+    } else if (unshare(CLONE_NEWUSER) != 0) {
+      _exit(2);
+    }
+    const rlimit limit{processes, processes};
+    if (setrlimit(RLIMIT_NPROC, &limit) != 0) {
+      _exit(2);
+    }
+    // /bin/true stands for the viewer: it needs no process of its own.
+    _exit(platform::LaunchHelpViewer("/tmp/Vellumbrix.HLP", 0x20066, "true") ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
+
+TEST(HelpViewerProcessLimit, FailsWhenEitherForkFails) {
+  const int started = LaunchUnderProcessLimit(3);
+  if (started == 2) {
+    GTEST_SKIP() << "no process limit can be set up here";
+  }
+  EXPECT_EQ(started, 0) << "room for this process, the intermediate child and the viewer";
+  EXPECT_EQ(LaunchUnderProcessLimit(2), 1) << "the second fork fails";
+  EXPECT_EQ(LaunchUnderProcessLimit(1), 1) << "the first fork fails";
 }
 
 TEST(FindProgram, SearchesThePathInOrder) {

@@ -20,6 +20,8 @@ QtView::QtView() {
 
 QtView::~QtView() = default;
 
+void QtView::EndSession() { core_->EndSession(); }
+
 QDialog* QtView::DialogWidget(HWND dialog) const {
   const detail::DialogView* view = core_->Find(dialog);
   return view != nullptr && view->Dialog() == dialog ? view->Window() : nullptr;

@@ -1,6 +1,10 @@
 #include "view_core.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QObject>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -26,7 +30,7 @@ void ToMirror(const ViewCore& core, HWND window, void (DialogMirror::*sync)(Para
 
 }  // namespace
 
-ViewCore::ViewCore() {
+ViewCore::ViewCore() : steps_(std::make_unique<QObject>()) {
   AddViewObserver(this);
   previous_host_ = SetModalHost(this);
 }
@@ -185,11 +189,55 @@ void ViewCore::RunModal(HWND window) {
       break;  // the application is quitting
     }
   }
+  PostEndSessionStep();
 }
 
 int ViewCore::ShowMessageBox(HWND owner, std::string_view text, std::string_view caption,
                              UINT type) {
-  return ExecMessageBox(WindowOf(owner), text, caption, type);
+  const int answer = ExecMessageBox(WindowOf(owner), text, caption, type);
+  PostEndSessionStep();
+  return answer;
+}
+
+// ---- The end of the session ----------------------------------------------------
+
+void ViewCore::EndSession() {
+  if (ending_) {
+    return;
+  }
+  ending_ = true;
+  EndSessionStep();
+}
+
+void ViewCore::PostEndSessionStep() {
+  if (ending_) {
+    // Queued: it runs once the caller of the box or the run has gone on and
+    // an event loop is back.
+    QMetaObject::invokeMethod(
+        steps_.get(), [this] { EndSessionStep(); }, Qt::QueuedConnection);
+  }
+}
+
+void ViewCore::EndSessionStep() {
+  bool boxes = false;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+      // Answered without a button: ExecMessageBox gives the Escape answer.
+      box->reject();
+      boxes = true;
+    }
+  }
+  if (boxes || loops_.empty()) {
+    return;
+  }
+  Loop& innermost = *loops_.back();
+  bool closed = false;
+  Dispatch([&] { closed = UserSystemCommand(innermost.dialog, SC_CLOSE); });
+  if (!closed && !innermost.ended) {
+    // A dialog without a close box: its run ends as when the application
+    // quits, and DoModal goes on as after any end.
+    innermost.loop->quit();
+  }
 }
 
 }  // namespace platform::qt::detail

@@ -13,6 +13,7 @@
 #include "platform/view.h"
 
 class QEventLoop;
+class QObject;
 class QWidget;
 
 namespace platform::qt::detail {
@@ -50,6 +51,10 @@ class ViewCore final : public ViewObserver, public ModalHost, public Dispatcher 
   void OnSystemMenuChanged(HWND dialog) override;
   void OnIconicChanged(HWND dialog) override;
 
+  // The session ends: every open message box is closed as its Escape would,
+  // then each running modal dialog, innermost first, by its close box.
+  void EndSession();
+
   // ---- ModalHost ----
   void RunModal(HWND window) override;
   int ShowMessageBox(HWND owner, std::string_view text, std::string_view caption,
@@ -66,7 +71,15 @@ class ViewCore final : public ViewObserver, public ModalHost, public Dispatcher 
   // running.
   void KeepException(std::exception_ptr error) override;
 
+  // One step of ending the session: closes the open message boxes, or else
+  // picks the close box of the innermost modal dialog. The next step comes
+  // once the box's or the dialog's loop has returned.
+  void EndSessionStep();
+  void PostEndSessionStep();
+
   ModalHost* previous_host_ = nullptr;
+  bool ending_ = false;
+  std::unique_ptr<QObject> steps_;  // context of the queued steps
   std::map<HWND, std::unique_ptr<DialogView>> dialogs_;
   std::vector<Loop*> loops_;  // running modal loops, innermost last
   std::exception_ptr pending_;

@@ -15,7 +15,8 @@ std::string FindProgram(std::string_view program, std::string_view search_path);
 
 // Starts `viewer` (a program name looked up on $PATH) with two arguments: the
 // help file and the context as a decimal number. Returns whether the program
-// started; it runs on its own, detached from this process. Arguments are
+// started: false when any step fails (no such program, either of the two
+// forks, exec). It runs on its own, detached from this process. Arguments are
 // passed as they are, whatever characters they hold.
 bool LaunchHelpViewer(std::string_view help_file, std::uint32_t context,
                       std::string_view viewer = "winhlp32");

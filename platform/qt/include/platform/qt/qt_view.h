@@ -38,6 +38,13 @@ class QtView {
   // windows still open.
   ~QtView();
 
+  // The session ends (a signal, the display going away): every open message
+  // box is answered as its Escape answers it, then each running modal dialog,
+  // innermost first, gets the user's close box (SC_CLOSE), so that its
+  // DoModal ends by the cancel path and whatever follows it runs. Later
+  // calls change nothing.
+  void EndSession();
+
   // The window of a model dialog; nullptr when the view has none.
   [[nodiscard]] QDialog* DialogWidget(HWND dialog) const;
   // The widget of a control (a QPushButton, QCheckBox, QLineEdit, QComboBox

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The session ends under the running calculator: SIGTERM (logging out),
+# SIGHUP (its terminal closing), SIGINT (Ctrl+C). The window ends as by its
+# close box, the values it took in are saved, and the process dies of the
+# signal. A message box open at that moment is closed first.
+# Usage: session_end_test.sh <Vellumbrix.EXE>
+source "$(dirname "$0")/xvfb.sh"
+exe=$1
+title="Vellumbrix for making DVD"
+
+start_xvfb
+start_wm stock
+mkdir -p "$WORK/Tools" "$WORK/empty-path"
+cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
+ini="$WORK/Tools/Vellumbrix.INI"
+saved='[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
+
+# Starts the calculator on the saved values and types a size that the window
+# takes in: Tab from the size's clear button into the KByte edit, 1234, Tab.
+# Then F1, which without a help viewer shows the failure message: once that
+# box is up, the keys before it have been handled.
+start_and_type_size() {
+  printf "$saved" >"$ini"
+  PATH="$WORK/empty-path" start_app "$WORK/Tools/Vellumbrix.EXE"
+  id=$(wait_window "$title")
+  send_keys "$id" Tab 1 2 3 4 Tab F1
+  box=$(wait_window "Vellumbrix")
+}
+
+# Closes the failure message with Enter and waits until it is gone.
+close_box() {
+  send_keys "$box" Return
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name "^Vellumbrix\$" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  fail "the message box stayed open"
+}
+
+# The file holds the size typed in, and the process died of one of the
+# signals given.
+expect_saved_after() {
+  local signal number died=
+  for signal in "$@"; do
+    number=$(kill -l "$signal")
+    [ "$APP_STATUS" = $((128 + number)) ] && died=$signal
+  done
+  [ -n "$died" ] || fail "after SIG$* the exit status was $APP_STATUS, not death by the signal"
+  expect_bytes "$ini" '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
+}
+
+for signal in TERM HUP INT; do
+  start_and_type_size
+  close_box
+  kill -s "$signal" "$APP_PID"
+  wait_exit
+  expect_saved_after "$signal"
+  echo "ok: SIG$signal saves the values taken in and the process dies of it"
+done
+
+# Two signals at once: the second waits for the save of the first. Pending
+# together, either may come first, and the process dies of that one.
+start_and_type_size
+close_box
+kill -s TERM "$APP_PID"
+kill -s INT "$APP_PID"
+wait_exit
+expect_saved_after TERM INT
+echo "ok: a second signal waits for the save"
+
+# A message box open (the failure message): the signal closes it, then the
+# main window.
+start_and_type_size
+kill -s TERM "$APP_PID"
+wait_exit
+expect_saved_after TERM
+echo "ok: a message box open at the signal is closed first"
