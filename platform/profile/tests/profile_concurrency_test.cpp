@@ -91,13 +91,12 @@ TEST(ProfileConcurrency, AKilledWriterLeavesTheOldFileOrTheNew) {
     const std::int64_t now = CheckSequenceState(path);
     EXPECT_GE(now, writes + finished);  // no finished write is lost
     writes = now;
-    // At most the killed writer's temporary file lies beside the settings
-    // file; the next write clears it away.
-    EXPECT_LE(profile_test::Names(dir.path()).size(), 3U);
+    // The killed writer's temporary file, if it left one, went with the
+    // reads above, as at the next start.
+    EXPECT_EQ(profile_test::Names(dir.path()), std::vector<std::string>{"Vellumbrix.INI"});
   }
   ASSERT_TRUE(WritePrivateProfileString("Value", "K0", "-1", path));
-  EXPECT_EQ(profile_test::Names(dir.path()),
-            (std::vector<std::string>{"Vellumbrix.INI", "Vellumbrix.INI.lock"}));
+  EXPECT_EQ(profile_test::Names(dir.path()), std::vector<std::string>{"Vellumbrix.INI"});
 }
 
 TEST(ProfileConcurrency, WritersAtOnceLoseNoKey) {
@@ -168,8 +167,7 @@ TEST(ProfileConcurrency, ADiskThatFillsUpLeavesTheOldFile) {
     EXPECT_EQ(WEXITSTATUS(status), c.fits ? 0 : 1);
     EXPECT_EQ(ReadBytes(path),
               c.fits ? old + "Big=" + std::string(c.value_length, 'x') + "\r\n" : old);
-    EXPECT_EQ(profile_test::Names(dir.path()),
-              (std::vector<std::string>{"Vellumbrix.INI", "Vellumbrix.INI.lock"}));
+    EXPECT_EQ(profile_test::Names(dir.path()), std::vector<std::string>{"Vellumbrix.INI"});
   }
 }
 
