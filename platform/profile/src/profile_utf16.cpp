@@ -57,7 +57,7 @@ unsigned Unit(std::string_view bytes, std::size_t pos) {
 bool IsUtf16(std::string_view bytes) { return bytes.starts_with("\xFF\xFE"); }
 
 Utf16Text::Utf16Text(std::string_view bytes) {
-  Converter to_cp932("CP932//TRANSLIT", "UTF-16LE");
+  Converter to_cp932("CP932", "UTF-16LE");
   // An odd last byte is no character; edits at the end go before it.
   const std::size_t end = kBomSize + ((bytes.size() - kBomSize) & ~std::size_t{1});
   text_.reserve((end - kBomSize) / 2);

@@ -99,10 +99,17 @@ TEST(ProfileConcurrency, AKilledWriterLeavesTheOldFileOrTheNew) {
   EXPECT_EQ(profile_test::Names(dir.path()), std::vector<std::string>{"Vellumbrix.INI"});
 }
 
-TEST(ProfileConcurrency, WritersAtOnceLoseNoKey) {
+// Writers that replace the file, and writers that write it in place (the
+// file has a second link), each lock the file itself.
+class WritersAtOnce : public testing::TestWithParam<bool> {};
+
+TEST_P(WritersAtOnce, LoseNoKey) {
   const ScratchDir dir;
   const std::string path = dir / "Vellumbrix.INI";
   WriteBytes(path, kAfter);
+  if (GetParam()) {
+    ASSERT_EQ(::link(path.c_str(), (dir / "link.ini").c_str()), 0);
+  }
   constexpr int kWriters = 3;
   constexpr int kCount = 40;
   std::vector<Child> writers;
@@ -145,7 +152,13 @@ TEST(ProfileConcurrency, WritersAtOnceLoseNoKey) {
     pos = end + 2;
   }
   EXPECT_EQ(lines, 1U + kWriters * kCount);
+  EXPECT_EQ(profile_test::Names(dir.path()).size(), GetParam() ? 2U : 1U);
 }
+
+INSTANTIATE_TEST_SUITE_P(ProfileConcurrency, WritersAtOnce, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& param) {
+                           return param.param ? "InPlace" : "Replacing";
+                         });
 
 TEST(ProfileConcurrency, ADiskThatFillsUpLeavesTheOldFile) {
   struct Case {
