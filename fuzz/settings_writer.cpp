@@ -178,15 +178,20 @@ std::optional<std::array<std::string, 6>> WholeFile(const std::string& text, std
   return values;
 }
 
-// The temporary files a writer left beside `path`.
+// The files a writer left beside `path`: anything named after it (a
+// temporary ".<name>.tmp", a "<name>.lock", ...).
 int Leftovers(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = path.substr(0, slash);
-  const std::string prefix = path.substr(slash + 1) + ".tmp-";
+  const std::string name = path.substr(slash + 1);
   int count = 0;
   DIR* dir = ::opendir(folder.c_str());
   while (const dirent* entry = dir != nullptr ? ::readdir(dir) : nullptr) {
-    count += std::string_view(entry->d_name).starts_with(prefix) ? 1 : 0;
+    const std::string_view entry_name(entry->d_name);
+    count +=
+        entry_name != name && (entry_name.starts_with(name) || entry_name.starts_with("." + name))
+            ? 1
+            : 0;
   }
   if (dir != nullptr) {
     ::closedir(dir);
@@ -245,6 +250,9 @@ int KillTest(const std::string& path, int kills) {
     if (WIFSIGNALED(status)) {
       ++before_exit;
     }
+    const int left = Leftovers(path);
+    leftovers_seen += left > 0 ? 1 : 0;
+    max_leftovers = std::max(max_leftovers, left);
     const std::optional<std::string> text = ReadWhole(path);
     std::string why;
     const auto values = text ? WholeFile(*text, why) : std::nullopt;
@@ -274,9 +282,12 @@ int KillTest(const std::string& path, int kills) {
       fresh += is_new ? 1 : 0;
     }
     ++outcomes[fresh];
-    const int left = Leftovers(path);
-    leftovers_seen += left > 0 ? 1 : 0;
-    max_leftovers = std::max(max_leftovers, left);
+    // The reads above stand for the next start: they removed what the
+    // killed writer left.
+    if (Leftovers(path) != 0) {
+      std::fprintf(stderr, "kill %d: a temporary file survived the next start's reads\n", i);
+      return 1;
+    }
     // The next save goes on from what the file holds: finish this pass.
     if (Wait(StartSave(path, std::to_string(new_pass))) != 0) {
       std::fprintf(stderr, "kill %d: the save after the kill failed\n", i);
@@ -298,7 +309,7 @@ int KillTest(const std::string& path, int kills) {
   std::printf("\nkill: every file whole, every key old or new, new keys a prefix of the save\n");
   std::printf(
       "kill: temporary file left by the killed writer after %d kills (at most %d), "
-      "each removed by the next save\n",
+      "each removed by the next start's reads\n",
       leftovers_seen, max_leftovers);
   return 0;
 }
