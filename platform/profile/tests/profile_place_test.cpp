@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
@@ -102,7 +104,11 @@ TEST(ProfileInPlace, WritesInPlaceWhereReplacingWouldLoseSomething) {
 // to some byte and the old text from there on; every byte before the first
 // change is intact.
 TEST(ProfileInPlace, AKilledWriterLeavesNewTextUpToSomeByteThenOld) {
-  const ScratchDir dir;
+  // In memory where the machine has it, so that flushing costs nothing and
+  // the write itself is a good part of each save: more kills land inside it.
+  std::error_code error;
+  const ScratchDir dir =
+      std::filesystem::is_directory("/dev/shm", error) ? ScratchDir("/dev/shm") : ScratchDir();
   const std::string path = dir / "Vellumbrix.INI";
   const std::string head = "[Recent File List]\r\nFile1=a\r\n[Value]\r\nK=";
   const std::string tail = "\r\n[Settings]\r\nPreviewPages=5\r\n";
@@ -111,12 +117,21 @@ TEST(ProfileInPlace, AKilledWriterLeavesNewTextUpToSomeByteThenOld) {
   ASSERT_EQ(::link(path.c_str(), (dir / "link.ini").c_str()), 0);  // forces writing in place
   std::mt19937 random(11);
   int mixed = 0;
-  for (int round = 0; round < 60; ++round) {
+  constexpr int kKills = 100;
+  for (int round = 0; round < kKills; ++round) {
     profile_test::Child writer = profile_test::Spawn(
         {profile_test::kWriter, "alternate", path, std::to_string(kLength)}, false, true);
+    // Two writes done, the second timed: the kill lands at a random point
+    // of the third.
     char byte = 0;
     ASSERT_EQ(::read(writer.out, &byte, 1), 1) << "the writer stopped";
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(::read(writer.out, &byte, 1), 1) << "the writer stopped";
+    const auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(random() % static_cast<std::uint64_t>(cycle + 1)));
     ::kill(writer.pid, SIGKILL);
     const int status = writer.Wait();
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
@@ -136,7 +151,7 @@ TEST(ProfileInPlace, AKilledWriterLeavesNewTextUpToSomeByteThenOld) {
     EXPECT_EQ(Inode(path), Inode(dir / "link.ini"));
     EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"Vellumbrix.INI", "link.ini"}));
   }
-  std::cout << "in-place writes cut by the kill: " << mixed << " of 60\n";
+  std::cout << "in-place writes cut by the kill: " << mixed << " of " << kKills << "\n";
 }
 
 // Runs one write and one read as the ordinary user with the given

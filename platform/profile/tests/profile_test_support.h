@@ -26,8 +26,10 @@ namespace profile_test {
 // every user so that a test may act as another one inside it.
 class ScratchDir {
  public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "profile-XXXXXX").string();
+  ScratchDir() : ScratchDir(std::filesystem::temp_directory_path()) {}
+  // A scratch folder in `base`.
+  explicit ScratchDir(const std::filesystem::path& base) {
+    std::string pattern = (base / "profile-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       ADD_FAILURE() << "mkdtemp failed";
     }
