@@ -14,7 +14,8 @@
 // write does not concern must stay byte for byte. After a successful write of
 // a value the key reads back as written. A write with arguments that would
 // break the file's lines, on a read-only file or into a missing folder fails
-// and changes nothing, and no write leaves a temporary file behind.
+// and changes nothing, and no write leaves a temporary file behind. Files in
+// UTF-16 (starting with FF FE) end a run: the reference reads code page 932.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -122,15 +123,14 @@ void PutImage(const Place& place, const std::optional<std::string_view>& image) 
   ::close(fd);
 }
 
-// Only the file and its lock file may be in the folder.
+// Only the file may be in the folder: no lock file, no temporary file.
 void CheckFolderClean(const Place& place, const std::string& shown) {
   DIR* dir = ::opendir(place.folder.c_str());
   fuzz::Check(dir != nullptr, "the temporary folder is there");
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name(entry->d_name);
-    fuzz::Check(name == "." || name == ".." || name == kFileName || name == "fuzz.ini.lock",
-                "a write leaves nothing but the file and its lock",
-                shown + "\nfound " + std::string(name));
+    fuzz::Check(name == "." || name == ".." || name == kFileName,
+                "a write leaves nothing but the file", shown + "\nfound " + std::string(name));
   }
   ::closedir(dir);
 }
@@ -234,6 +234,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t op = 0; op < kMaxOperations && !script.Done(); ++op) {
     const unsigned code = script.Byte() % 9;
     const std::optional<std::string> before = ReadWhole(place.path);
+    // A file that starts with the UTF-16LE byte order mark is read and
+    // edited as UTF-16, which the reference does not model; the profile
+    // tests pin that against the platform's own functions.
+    if (before && before->starts_with("\xFF\xFE")) {
+      return 0;
+    }
     if (code == 0 || code == 1) {  // reads
       const std::string section = script.Name(sections);
       const std::string key = script.Name(keys);
@@ -309,18 +315,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       expected_texts += "\n want \"" + fuzz::Escaped(text) + "\"";
     }
     fuzz::Check(matched, "the write changes only the lines it concerns", shown + expected_texts);
-    // A section or key name that ends in a lead byte with nothing after it:
-    // the ']' of the header or the '=' of the key line written for it is
-    // taken as that character's second byte, so the header or the key does
-    // not read as one and the key cannot be read back. The write still
-    // reports success; such names are left out of this check until the
-    // engine refuses them.
-    const auto half_character_at_end = [](std::string_view name) {
-      const std::vector<std::string_view> chars = Characters(TrimBlanks(name));
-      return !chars.empty() && chars.back().size() == 1 &&
-             text::IsCp932LeadByte(static_cast<unsigned char>(chars.back()[0]));
-    };
-    if (key && value && !half_character_at_end(section) && !half_character_at_end(*key)) {
+    if (key && value) {
       const std::string back =
           platform::GetPrivateProfileString(section, *key, "\x01(missing)", 1U << 20U, place.path);
       const std::string want(Unquote(TrimBlanks(*value)));

@@ -218,7 +218,15 @@ bool ArgumentsBreakLines(std::string_view section, const std::optional<std::stri
   const auto has_break = [](std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
   };
-  if (has_break(section) || FindChar(section, ']') != std::string_view::npos) {
+  // A name that ends, trimmed, in a lead byte alone: the ']' or '=' written
+  // after it would be its second byte.
+  const auto half_character_at_end = [](std::string_view name) {
+    const std::vector<std::string_view> chars = Characters(TrimBlanks(name));
+    return !chars.empty() && chars.back().size() == 1 &&
+           text::IsCp932LeadByte(static_cast<unsigned char>(chars.back()[0]));
+  };
+  if (has_break(section) || FindChar(section, ']') != std::string_view::npos ||
+      half_character_at_end(section)) {
     return true;
   }
   if (!key) {
@@ -226,7 +234,8 @@ bool ArgumentsBreakLines(std::string_view section, const std::optional<std::stri
   }
   const std::string_view name = TrimBlanks(*key);
   return has_break(*key) || FindChar(*key, '=') != std::string_view::npos ||
-         (!name.empty() && name.front() == '[') || (value && has_break(*value));
+         half_character_at_end(*key) || (!name.empty() && name.front() == '[') ||
+         (value && has_break(*value));
 }
 
 std::vector<std::string> Expected(const std::optional<std::string>& before,
@@ -250,14 +259,30 @@ std::vector<std::string> Expected(const std::optional<std::string>& before,
   const std::string_view key = TrimBlanks(*key_arg);
   const std::optional<Range> range = FirstSection(lines, section);
   if (!value) {  // every line of the key in the section that counts goes
-    if (range) {
-      for (std::size_t i = range->end; i-- > range->header + 1;) {
-        if (lines[i].kind == Kind::kKey && SameName(lines[i].name, key)) {
-          lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+    if (!range) {
+      return {text};
+    }
+    const auto goes = [&](std::size_t i) {
+      return i > range->header && i < range->end && lines[i].kind == Kind::kKey &&
+             SameName(lines[i].name, key);
+    };
+    std::vector<Line> kept;
+    for (std::size_t i = 0; i < lines.size();) {
+      if (!goes(i)) {
+        kept.push_back(lines[i++]);
+        continue;
+      }
+      while (i < lines.size() && goes(i)) {
+        ++i;
+      }
+      // A lone CR before the removed lines and an empty LF line after them
+      // would read as one CR LF: an empty line stays between them.
+      if (!kept.empty() && kept.back().eol == "\r" && i < lines.size() && lines[i].body.empty() &&
+          lines[i].eol == "\n") {
+        kept.push_back(Classify("", "\r\n"));
       }
     }
-    return {Join(lines)};
+    return {Join(kept)};
   }
   const Line added = Classify(std::string(key) + "=" + *value, "\r\n");
   if (!range) {

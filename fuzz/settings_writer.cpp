@@ -11,9 +11,16 @@
 //       kills it with SIGKILL after a random delay; after each kill checks
 //       that the file is whole and every key holds its old or its new value,
 //       the new ones being a prefix of the save.
+//   settings_writer kill-in-place <path> <kills>
+//       The same with a second link to the file, so that saves write it in
+//       place; after each kill the file must be a state of the save or a
+//       write cut at some byte (the new text before it, the old after).
 //   settings_writer concurrent <path> <writers>
 //       Starts <writers> saves that begin together; afterwards every key must
 //       hold one of the written values and the file must be whole.
+//   settings_writer concurrent-in-place <path> <writers>
+//       The same with a second link to the file, so that saves write it in
+//       place.
 //   settings_writer read <path> <MB>...
 //       Fills <path> with random bytes and times reading the six keys from
 //       its first <MB> megabytes, for each size given.
@@ -178,15 +185,20 @@ std::optional<std::array<std::string, 6>> WholeFile(const std::string& text, std
   return values;
 }
 
-// The temporary files a writer left beside `path`.
+// The files a writer left beside `path`: anything named after it (a
+// temporary ".<name>.tmp", a "<name>.lock", ...).
 int Leftovers(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = path.substr(0, slash);
-  const std::string prefix = path.substr(slash + 1) + ".tmp-";
+  const std::string name = path.substr(slash + 1);
   int count = 0;
   DIR* dir = ::opendir(folder.c_str());
   while (const dirent* entry = dir != nullptr ? ::readdir(dir) : nullptr) {
-    count += std::string_view(entry->d_name).starts_with(prefix) ? 1 : 0;
+    const std::string_view entry_name(entry->d_name);
+    count +=
+        entry_name != name && (entry_name.starts_with(name) || entry_name.starts_with("." + name))
+            ? 1
+            : 0;
   }
   if (dir != nullptr) {
     ::closedir(dir);
@@ -245,6 +257,9 @@ int KillTest(const std::string& path, int kills) {
     if (WIFSIGNALED(status)) {
       ++before_exit;
     }
+    const int left = Leftovers(path);
+    leftovers_seen += left > 0 ? 1 : 0;
+    max_leftovers = std::max(max_leftovers, left);
     const std::optional<std::string> text = ReadWhole(path);
     std::string why;
     const auto values = text ? WholeFile(*text, why) : std::nullopt;
@@ -274,9 +289,12 @@ int KillTest(const std::string& path, int kills) {
       fresh += is_new ? 1 : 0;
     }
     ++outcomes[fresh];
-    const int left = Leftovers(path);
-    leftovers_seen += left > 0 ? 1 : 0;
-    max_leftovers = std::max(max_leftovers, left);
+    // The reads above stand for the next start: they removed what the
+    // killed writer left.
+    if (Leftovers(path) != 0) {
+      std::fprintf(stderr, "kill %d: a temporary file survived the next start's reads\n", i);
+      return 1;
+    }
     // The next save goes on from what the file holds: finish this pass.
     if (Wait(StartSave(path, std::to_string(new_pass))) != 0) {
       std::fprintf(stderr, "kill %d: the save after the kill failed\n", i);
@@ -298,13 +316,125 @@ int KillTest(const std::string& path, int kills) {
   std::printf("\nkill: every file whole, every key old or new, new keys a prefix of the save\n");
   std::printf(
       "kill: temporary file left by the killed writer after %d kills (at most %d), "
-      "each removed by the next save\n",
+      "each removed by the next start's reads\n",
       leftovers_seen, max_leftovers);
   return 0;
 }
 
-int Concurrent(const std::string& path, int writers) {
+// The file after the first `fresh` keys of a save of `new_pass` over a file
+// of `old_pass`.
+std::string SaveState(long old_pass, long new_pass, std::size_t fresh) {
+  std::string text = "[";
+  text.append(kSection).append("]\r\n");
+  for (std::size_t k = 0; k < kKeys.size(); ++k) {
+    text.append(kKeys[k]).append("=").append(Value(k < fresh ? new_pass : old_pass, k));
+    text.append("\r\n");
+  }
+  return text;
+}
+
+// Whether `text` is what a write in place from `before` to `after` can leave
+// when cut: `after` up to some byte, `before` from there on (or `after`
+// whole).
+bool CutInPlace(const std::string& text, const std::string& before, const std::string& after) {
+  for (std::size_t k = 0; k <= after.size(); ++k) {
+    if (text.size() == std::max(k, before.size()) && text.compare(0, k, after, 0, k) == 0 &&
+        (k >= before.size() || text.compare(k, std::string::npos, before, k) == 0)) {
+      return true;
+    }
+  }
+  return text == after;
+}
+
+// As KillTest, with a second link to the file, so that every save writes it
+// in place: a kill may cut a write, which must leave the new text up to some
+// byte and the old text from there on.
+int KillInPlaceTest(const std::string& path, int kills) {
   ::unlink(path.c_str());
+  const std::string link = path.substr(0, path.rfind('/') + 1) + "link-to-settings";
+  ::unlink(link.c_str());
+  if (Wait(StartSave(path, "0")) != 0 || ::link(path.c_str(), link.c_str()) != 0) {
+    std::fprintf(stderr, "the first save failed\n");
+    return 1;
+  }
+  std::mt19937_64 random(20240301);
+  long pass = 0;
+  int whole = 0;
+  int cut = 0;
+  double save_time = 0;
+  for (int i = 0; i < kills; ++i) {
+    if (i % 100 == 0) {
+      const auto start = std::chrono::steady_clock::now();
+      Wait(StartSave(path, std::to_string(++pass)));
+      save_time = Seconds(std::chrono::steady_clock::now() - start);
+    }
+    const long old_pass = pass;
+    const long new_pass = ++pass;
+    std::uniform_real_distribution<double> delay(0.0, save_time);
+    const pid_t pid = StartSave(path, std::to_string(new_pass));
+    const double wait = delay(random);
+    timespec ts{static_cast<time_t>(wait),
+                static_cast<long>((wait - static_cast<double>(static_cast<time_t>(wait))) * 1e9)};
+    ::nanosleep(&ts, nullptr);
+    ::kill(pid, SIGKILL);
+    Wait(pid);
+    const std::string text = ReadWhole(path).value_or("");
+    bool explained = false;
+    for (std::size_t j = 0; j <= kKeys.size() && !explained; ++j) {
+      if (text == SaveState(old_pass, new_pass, j)) {
+        explained = true;
+        ++whole;
+      }
+    }
+    for (std::size_t j = 1; j <= kKeys.size() && !explained; ++j) {
+      if (CutInPlace(text, SaveState(old_pass, new_pass, j - 1),
+                     SaveState(old_pass, new_pass, j))) {
+        explained = true;
+        ++cut;
+      }
+    }
+    if (!explained) {
+      std::fprintf(stderr,
+                   "kill %d: the file is neither a state of the save nor a cut write:\n%s\n", i,
+                   text.c_str());
+      return 1;
+    }
+    struct stat a {};
+    struct stat b {};
+    if (::stat(path.c_str(), &a) != 0 || ::stat(link.c_str(), &b) != 0 || a.st_ino != b.st_ino) {
+      std::fprintf(stderr, "kill %d: the link was broken\n", i);
+      return 1;
+    }
+    // Start the next round from a whole file again, through the same inode.
+    const std::string state = SaveState(new_pass, new_pass, 0);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0 || ::write(fd, state.data(), state.size()) != static_cast<ssize_t>(state.size())) {
+      std::fprintf(stderr, "kill %d: cannot restore the file\n", i);
+      return 1;
+    }
+    ::close(fd);
+  }
+  std::printf(
+      "kill-in-place: %d kills over saves of %.1f ms; %d left a whole state of the save, %d a write"
+      " cut at some byte (new text before it, old after); link kept, nothing else\n",
+      kills, save_time * 1e3, whole, cut);
+  ::unlink(link.c_str());
+  return 0;
+}
+
+int Concurrent(const std::string& path, int writers, bool linked) {
+  ::unlink(path.c_str());
+  const std::string link = path.substr(0, path.rfind('/') + 1) + "link-to-settings";
+  if (linked) {
+    // An empty file with a second link: every save writes it in place.
+    ::unlink(link.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::link(path.c_str(), link.c_str()) != 0) {
+      std::perror("link");
+      return 2;
+    }
+    ::close(fd);
+  }
   int gate[2];
   if (::pipe2(gate, O_CLOEXEC) != 0) {  // only the writers' stdin stays open
     std::perror("pipe");
@@ -345,9 +475,12 @@ int Concurrent(const std::string& path, int writers) {
     from.push_back(who);
   }
   std::printf(
-      "concurrent: %d writers x 6 keys in %.2f s, all succeeded; file whole, no cut line;"
+      "concurrent%s: %d writers x 6 keys in %.2f s, all succeeded; file whole, no cut line;"
       " keys from writers",
-      writers, elapsed);
+      linked ? " (in place)" : "", writers, elapsed);
+  if (linked) {
+    ::unlink(link.c_str());
+  }
   for (const long w : from) {
     std::printf(" %ld", w);
   }
@@ -432,8 +565,11 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "kill") {
     return KillTest(args[1], std::atoi(args[2].c_str()));
   }
-  if (args.size() == 3 && args[0] == "concurrent") {
-    return Concurrent(args[1], std::atoi(args[2].c_str()));
+  if (args.size() == 3 && args[0] == "kill-in-place") {
+    return KillInPlaceTest(args[1], std::atoi(args[2].c_str()));
+  }
+  if (args.size() == 3 && (args[0] == "concurrent" || args[0] == "concurrent-in-place")) {
+    return Concurrent(args[1], std::atoi(args[2].c_str()), args[0] == "concurrent-in-place");
   }
   if (args.size() >= 3 && args[0] == "read") {
     std::vector<long> sizes;
@@ -442,6 +578,7 @@ int main(int argc, char** argv) {
     }
     return ReadTiming(args[1], sizes);
   }
-  std::fputs("usage: settings_writer save|kill|concurrent|read ...\n", stderr);
+  std::fputs("usage: settings_writer save|kill|kill-in-place|concurrent[-in-place]|read ...\n",
+             stderr);
   return 2;
 }

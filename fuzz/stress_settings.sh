@@ -3,8 +3,11 @@
 # of section "Value" saved by a separate process (fuzz/settings_writer.cpp),
 #   (a) killed with SIGKILL at random points of its save, KILLS times
 #       (default 1000): the file must stay whole, each key old or new;
+#   (a2) the same with a second link to the file, so that each save writes it
+#       in place: the file must be a state of the save or one write cut at
+#       some byte, the new text before it and the old after;
 #   (b) WRITERS processes (default 50) saving at once: every key must hold a
-#       written value, no line cut;
+#       written value, no line cut; again with a second link (in place);
 #   (c) a file of random bytes read at 1, 2, 5 and 10 MB, to show the reading
 #       time grows linearly.
 # Builds an optimised, unsanitised helper in build/fuzz-stress with the
@@ -28,8 +31,11 @@ helper="$build/settings_writer"
 
 echo "== (a) SIGKILL during saves"
 "$helper" kill "$work/kill.ini" "$kills"
+echo "== (a2) SIGKILL during saves written in place (the file has a second link)"
+"$helper" kill-in-place "$work/inplace.ini" "$kills"
 echo "== (b) $writers writers at once"
 "$helper" concurrent "$work/concurrent.ini" "$writers"
+"$helper" concurrent-in-place "$work/concurrent-in-place.ini" "$writers"
 echo "== (c) reading a file of random bytes"
 "$helper" read "$work/random.ini" 1 2 5 10
 echo "Stress runs passed."

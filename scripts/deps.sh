@@ -14,6 +14,7 @@ default_packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl  # real-window checks
   desktop-file-utils appstream       # desktop entry and metadata checks
   clang-format clang-tidy            # lint
+  g++-mingw-w64-x86-64-posix wine wine64  # the platform's profile functions, for the tests
 )
 
 if [ $# -gt 0 ]; then

@@ -1,20 +1,75 @@
 // The profile engine's three functions: reading a value, reading it as a
-// number, and one read-modify-write of a file under its lock.
+// number, and one read-modify-write of a file under the file's own lock.
 #include "platform/profile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <exception>
 #include <vector>
 
 #include "profile_file.h"
 #include "profile_format.h"
+#include "profile_place.h"
 #include "profile_replace.h"
+#include "profile_utf16.h"
 #include "text/lenient_int.h"
 
 namespace platform {
 namespace profile_detail {
 namespace {
+
+// Reads the whole file through the open descriptor.
+bool ReadLocked(int fd, std::string& text) {
+  text.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    if (n == 0) {
+      return true;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+// The edits one write makes to the file's bytes; a UTF-16 file is edited as
+// its code page 932 text and the edits mapped back onto its bytes.
+std::vector<Splice> Edits(std::string_view bytes, std::string_view section,
+                          std::optional<std::string_view> key,
+                          std::optional<std::string_view> value) {
+  const auto edit = [&](std::string_view text) {
+    const std::string_view name = Trim(section);
+    if (!key) {
+      return DeleteSection(text, name);
+    }
+    if (!value) {
+      return DeleteKey(text, name, Trim(*key));
+    }
+    return SetKey(text, name, Trim(*key), *value);
+  };
+  if (IsUtf16(bytes)) {
+    const Utf16Text utf16(bytes);
+    return utf16.ToBytes(edit(utf16.text()));
+  }
+  return edit(bytes);
+}
+
+// The text a per-user copy starts from: the file it copies, or nothing.
+std::string StartingText(const WritePlace& place) {
+  std::string text;
+  struct stat info {};
+  if (!place.copy_of || ReadFile(*place.copy_of, text, info) != ReadResult::kRead) {
+    text.clear();
+  }
+  return text;
+}
 
 bool Write(std::string_view section, std::optional<std::string_view> key,
            std::optional<std::string_view> value, std::string_view path) {
@@ -26,47 +81,83 @@ bool Write(std::string_view section, std::optional<std::string_view> key,
     return false;
   }
   const std::optional<std::string> target = WriteTarget(*given);
-  // The checks before the lock keep a read-only file or a missing folder from
-  // getting a lock file; they are repeated under the lock.
-  if (!target || !MayReplace(*target)) {
+  const std::optional<WritePlace> place = target ? PlaceOfWrite(*target) : std::nullopt;
+  if (!place) {
     return false;
   }
-  const WriteLock lock(*target);
-  if (!lock.held() || !MayReplace(*target)) {
-    return false;
-  }
+  const bool in_place = place->mode == WriteMode::kInPlace;
 
-  std::string text;
-  struct stat info {};
-  const ReadResult read = ReadFile(*target, text, info);
-  if (read == ReadResult::kFailed) {
-    return false;
+  // A bounded number of rounds: another writer may create or remove the
+  // file between looking and locking.
+  for (int round = 0; round < 100; ++round) {
+    LockedFile file;
+    std::string text;
+    bool created = false;
+    switch (file.Open(place->path, in_place)) {
+      case LockedFile::Result::kFailed:
+        return false;
+      case LockedFile::Result::kLocked:
+        if (!ReadLocked(file.fd(), text)) {
+          return false;
+        }
+        break;
+      case LockedFile::Result::kMissing:
+        if (in_place) {
+          return false;
+        }
+        text = StartingText(*place);
+        // A write that would change nothing creates no file either.
+        if (Edits(text, section, key, value).empty()) {
+          return true;
+        }
+        // The new file is created empty, to be locked, and replaced at once
+        // by the whole text.
+        if (!file.Create(place->path)) {
+          continue;
+        }
+        created = true;
+        break;
+    }
+    if (!in_place && !created) {
+      // Rechecked under the lock: the file may have changed meanwhile.
+      const std::optional<WritePlace> now = PlaceOfWrite(*target);
+      if (!now || now->path != place->path) {
+        return false;
+      }
+    }
+    const std::vector<Splice> splices = Edits(text, section, key, value);
+    if (splices.empty()) {
+      return true;
+    }
+    bool ok = false;
+    if (in_place) {
+      ok = WriteInPlace(file.fd(), text, splices);
+    } else {
+      ok = ReplaceFile(place->path, text, splices, created ? nullptr : &file.info());
+    }
+    if (!ok && created) {
+      ::unlink(place->path.c_str());
+    }
+    return ok;
   }
-
-  const std::string_view name = Trim(section);
-  std::vector<Splice> splices;
-  if (!key) {
-    splices = DeleteSection(text, name);
-  } else if (!value) {
-    splices = DeleteKey(text, name, Trim(*key));
-  } else {
-    splices = SetKey(text, name, Trim(*key), *value);
-  }
-  if (splices.empty()) {
-    return true;
-  }
-  return ReplaceFile(*target, text, splices, read == ReadResult::kRead ? &info : nullptr);
+  return false;
 }
 
 std::optional<std::string> ReadText(std::string_view path) {
-  const std::optional<std::string> name = PathString(path);
-  if (!name) {
+  const std::optional<std::string> given = PathString(path);
+  if (!given) {
     return std::nullopt;
   }
+  const std::optional<std::string> target = WriteTarget(*given);
+  const std::string name = target ? PlaceOfRead(*target) : *given;
+  RemoveStaleTemporary(name);
   std::string text;
   struct stat info {};
-  if (ReadFile(*name, text, info) != ReadResult::kRead) {
+  if (ReadFile(name, text, info) != ReadResult::kRead) {
     return std::nullopt;
+  }
+  if (IsUtf16(text)) {
+    return Utf16Text(text).text();
   }
   return text;
 }

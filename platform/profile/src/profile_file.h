@@ -32,6 +32,11 @@ class Fd {
     }
     fd_ = -1;
   }
+  // Closes the descriptor held, if any, and holds `fd` instead.
+  void Adopt(int fd) {
+    Reset();
+    fd_ = fd;
+  }
   // Closes the descriptor, reporting whether the close succeeded.
   bool Close() {
     const int fd = std::exchange(fd_, -1);

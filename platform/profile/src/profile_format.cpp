@@ -263,10 +263,23 @@ std::vector<Splice> DeleteKey(std::string_view text, std::string_view section,
   std::vector<Splice> splices;
   ForEachKeyLine(text, section, [&](const Line& line, const KeyLine& entry) {
     if (NamesEqual(entry.name, key)) {
-      splices.push_back({line.begin, line.next, {}});
+      if (!splices.empty() && splices.back().end == line.begin) {
+        splices.back().end = line.next;  // one run of adjacent lines
+      } else {
+        splices.push_back({line.begin, line.next, {}});
+      }
     }
     return true;
   });
+  // A run removed between a line ended by a lone CR and a line that starts
+  // with LF would join the two line ends into one CR LF; an empty line of
+  // its own keeps them apart.
+  for (Splice& splice : splices) {
+    if (splice.begin > 0 && text[splice.begin - 1] == '\r' && splice.end < text.size() &&
+        text[splice.end] == '\n') {
+      splice.text = kNewLine;
+    }
+  }
   return splices;
 }
 
@@ -294,13 +307,28 @@ std::vector<Splice> DeleteSection(std::string_view text, std::string_view sectio
   return splices;
 }
 
+// Whether the name, trimmed as it is written, ends in a lead byte with no
+// byte after it: the ']' or '=' written after it would be taken as its
+// second byte.
+bool EndsInHalfCharacter(std::string_view name) {
+  const std::string_view trimmed = Trim(name);
+  if (trimmed.empty()) {
+    return false;
+  }
+  const std::size_t last = text::Cp932PreviousCharStart(trimmed, trimmed.size());
+  return last + 1 == trimmed.size() &&
+         text::IsCp932LeadByte(static_cast<unsigned char>(trimmed[last]));
+}
+
 bool ArgumentsFit(std::string_view section, std::optional<std::string_view> key,
                   std::optional<std::string_view> value) {
-  if (HasLineBreak(section) || FindChar(section, ']') != std::string_view::npos) {
+  if (HasLineBreak(section) || FindChar(section, ']') != std::string_view::npos ||
+      EndsInHalfCharacter(section)) {
     return false;
   }
   if (key) {
-    if (HasLineBreak(*key) || FindChar(*key, '=') != std::string_view::npos) {
+    if (HasLineBreak(*key) || FindChar(*key, '=') != std::string_view::npos ||
+        EndsInHalfCharacter(*key)) {
       return false;
     }
     const std::string_view name = Trim(*key);

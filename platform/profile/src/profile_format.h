@@ -47,7 +47,9 @@ std::vector<Splice> SetKey(std::string_view text, std::string_view section, std:
                            std::string_view value);
 
 // Removes every line of the key in the section that counts, so that the key
-// reads as missing afterwards.
+// reads as missing afterwards. Every other line keeps its line end: where a
+// removal would join a lone CR before it and an LF after it into one CR LF,
+// an empty line (CR LF) stays in its place.
 std::vector<Splice> DeleteKey(std::string_view text, std::string_view section,
                               std::string_view key);
 
@@ -55,7 +57,9 @@ std::vector<Splice> DeleteKey(std::string_view text, std::string_view section,
 std::vector<Splice> DeleteSection(std::string_view text, std::string_view section);
 
 // Whether a write's arguments keep the file's lines whole: no line break
-// anywhere, no ']' in the section, no '=' in the key and no key starting with '['.
+// anywhere, no ']' in the section, no '=' in the key, no key starting with
+// '[', and neither name ending (after trimming) in a code page 932 lead byte
+// with no byte after it.
 bool ArgumentsFit(std::string_view section, std::optional<std::string_view> key,
                   std::optional<std::string_view> value);
 

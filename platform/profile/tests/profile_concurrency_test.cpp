@@ -91,19 +91,25 @@ TEST(ProfileConcurrency, AKilledWriterLeavesTheOldFileOrTheNew) {
     const std::int64_t now = CheckSequenceState(path);
     EXPECT_GE(now, writes + finished);  // no finished write is lost
     writes = now;
-    // At most the killed writer's temporary file lies beside the settings
-    // file; the next write clears it away.
-    EXPECT_LE(profile_test::Names(dir.path()).size(), 3U);
+    // The killed writer's temporary file, if it left one, went with the
+    // reads above, as at the next start.
+    EXPECT_EQ(profile_test::Names(dir.path()), std::vector<std::string>{"Vellumbrix.INI"});
   }
   ASSERT_TRUE(WritePrivateProfileString("Value", "K0", "-1", path));
-  EXPECT_EQ(profile_test::Names(dir.path()),
-            (std::vector<std::string>{"Vellumbrix.INI", "Vellumbrix.INI.lock"}));
+  EXPECT_EQ(profile_test::Names(dir.path()), std::vector<std::string>{"Vellumbrix.INI"});
 }
 
-TEST(ProfileConcurrency, WritersAtOnceLoseNoKey) {
+// Writers that replace the file, and writers that write it in place (the
+// file has a second link), each lock the file itself.
+class WritersAtOnce : public testing::TestWithParam<bool> {};
+
+TEST_P(WritersAtOnce, LoseNoKey) {
   const ScratchDir dir;
   const std::string path = dir / "Vellumbrix.INI";
   WriteBytes(path, kAfter);
+  if (GetParam()) {
+    ASSERT_EQ(::link(path.c_str(), (dir / "link.ini").c_str()), 0);
+  }
   constexpr int kWriters = 3;
   constexpr int kCount = 40;
   std::vector<Child> writers;
@@ -146,7 +152,13 @@ TEST(ProfileConcurrency, WritersAtOnceLoseNoKey) {
     pos = end + 2;
   }
   EXPECT_EQ(lines, 1U + kWriters * kCount);
+  EXPECT_EQ(profile_test::Names(dir.path()).size(), GetParam() ? 2U : 1U);
 }
+
+INSTANTIATE_TEST_SUITE_P(ProfileConcurrency, WritersAtOnce, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& param) {
+                           return param.param ? "InPlace" : "Replacing";
+                         });
 
 TEST(ProfileConcurrency, ADiskThatFillsUpLeavesTheOldFile) {
   struct Case {
@@ -168,8 +180,7 @@ TEST(ProfileConcurrency, ADiskThatFillsUpLeavesTheOldFile) {
     EXPECT_EQ(WEXITSTATUS(status), c.fits ? 0 : 1);
     EXPECT_EQ(ReadBytes(path),
               c.fits ? old + "Big=" + std::string(c.value_length, 'x') + "\r\n" : old);
-    EXPECT_EQ(profile_test::Names(dir.path()),
-              (std::vector<std::string>{"Vellumbrix.INI", "Vellumbrix.INI.lock"}));
+    EXPECT_EQ(profile_test::Names(dir.path()), std::vector<std::string>{"Vellumbrix.INI"});
   }
 }
 

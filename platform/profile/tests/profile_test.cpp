@@ -201,9 +201,8 @@ TEST(ProfileWrite, NewFileHoldsExactlyTheLinesWritten) {
   struct stat info {};
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
-  // Beside it only the writers' lock file; no temporary file is left.
-  EXPECT_EQ(profile_test::Names(dir.path()),
-            (std::vector<std::string>{"Vellumbrix.INI", "Vellumbrix.INI.lock"}));
+  // Nothing beside it: no lock file, no temporary file.
+  EXPECT_EQ(profile_test::Names(dir.path()), std::vector<std::string>{"Vellumbrix.INI"});
 }
 
 struct EditCase {
@@ -247,6 +246,12 @@ TEST(ProfileWrite, ChangesOnlyTheLinesConcerned) {
       {"deleting a key removes its lines in the section that counts",
        "[V]\r\nA=1\r\nB=2\nA=3\r\n[W]\r\nA=4\r\n", "V", "a", std::nullopt,
        "[V]\r\nB=2\n[W]\r\nA=4\r\n"},
+      {"deleting a key between a lone CR and an LF keeps both line ends",
+       "[V]\rK=2\r\n\nB=1\rK=3\n\n", "V", "K", std::nullopt, "[V]\r\r\n\nB=1\r\r\n\n"},
+      {"deleting adjacent key lines after a lone CR", "[V]\rK=1\rK=2\r\n\n", "V", "K", std::nullopt,
+       "[V]\r\r\n\n"},
+      {"a two-byte name whose second byte is ']' is whole", "[V]\r\n", "\x81]x", "K", "1",
+       "[V]\r\n[\x81]x]\r\nK=1\r\n"},
       {"deleting a section removes it whole, each time it appears",
        "[R]\r\nFile1=a\r\n; note\r\n\r\n[S]\r\nP=5\r\n[ r ]\r\nFile2=b", "R", std::nullopt,
        std::nullopt, "[S]\r\nP=5\r\n"},
@@ -325,9 +330,22 @@ TEST(ProfileWrite, RefusesTextThatWouldBreakTheLines) {
     std::optional<std::string_view> value;
   };
   const Case cases[] = {
-      {"V", "A", "1\r\nVideo=9"}, {"V", "A", "1\n"}, {"V", "A", "1\r"},
-      {"V\n", "A", "1"},          {"a]b", "A", "1"}, {"V", "A=B", "1"},
-      {"V", " [A", "1"},          {"V", "A\r", "1"}, {"V]", std::nullopt, std::nullopt},
+      {"V", "A", "1\r\nVideo=9"},
+      {"V", "A", "1\n"},
+      {"V", "A", "1\r"},
+      {"V\n", "A", "1"},
+      {"a]b", "A", "1"},
+      {"V", "A=B", "1"},
+      {"V", " [A", "1"},
+      {"V", "A\r", "1"},
+      {"V]", std::nullopt, std::nullopt},
+      // A name ending in a lead byte alone would take the ']' or '=' after it
+      // as its second byte.
+      {"S\x81", "A", "1"},
+      {"S\x81 ", "A", "1"},
+      {"S\x81", std::nullopt, std::nullopt},
+      {"V", "K\xE0", "1"},
+      {"V", "K\xE0\t", std::nullopt},
   };
   const ScratchDir dir;
   const std::string path = dir / "lines.ini";
@@ -357,26 +375,19 @@ bool WriteAsOtherUser(const std::string& path) {
 }
 
 TEST(ProfileWrite, FailsWithoutRightsEvenWhereARenameWouldWork) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to give the file to another user than the writer";
+  }
   const ScratchDir dir;
   const std::string shared = dir / "shared";
-  const std::string closed = dir / "closed";
   ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
   ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
-  ASSERT_EQ(::mkdir(closed.c_str(), 0755), 0);
-  WriteBytes(closed + "/x.ini", "[V]\r\nA=1\r\n");
-  ASSERT_EQ(::chmod((closed + "/x.ini").c_str(), 0666), 0);
-  ASSERT_EQ(::chmod(closed.c_str(), 0555), 0);
-  if (::geteuid() == 0) {
-    // Another user's file that this one may read but not write, in a folder
-    // where anybody may create and rename files.
-    WriteBytes(shared + "/x.ini", "[V]\r\nA=1\r\n");
-    ASSERT_EQ(::chmod((shared + "/x.ini").c_str(), 0644), 0);
-  }
+  // Another user's file that this one may read but not write, in a folder
+  // where anybody may create and rename files.
+  WriteBytes(shared + "/x.ini", "[V]\r\nA=1\r\n");
+  ASSERT_EQ(::chmod((shared + "/x.ini").c_str(), 0644), 0);
   const auto before = Snapshot(dir.path());
-  if (::geteuid() == 0) {
-    EXPECT_FALSE(WriteAsOtherUser(shared + "/x.ini"));
-  }
-  EXPECT_FALSE(WriteAsOtherUser(closed + "/x.ini"));
+  EXPECT_FALSE(WriteAsOtherUser(shared + "/x.ini"));
   EXPECT_EQ(Snapshot(dir.path()), before);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -25,8 +26,10 @@ namespace profile_test {
 // every user so that a test may act as another one inside it.
 class ScratchDir {
  public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "profile-XXXXXX").string();
+  ScratchDir() : ScratchDir(std::filesystem::temp_directory_path()) {}
+  // A scratch folder in `base`.
+  explicit ScratchDir(const std::filesystem::path& base) {
+    std::string pattern = (base / "profile-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       ADD_FAILURE() << "mkdtemp failed";
     }
@@ -170,5 +173,37 @@ inline std::string ReadAll(int fd) {
 }
 
 inline const std::string kWriter = VELLUMBRIX_PROFILE_WRITER;
+
+// The user and group a test acts as when it runs as root: "nobody", for whom
+// the permission checks apply.
+inline constexpr uid_t kOtherUser = 65534;
+inline constexpr gid_t kOtherGroup = 65534;
+
+// Runs `body` in a child process as "nobody" (with "nogroup" as its only
+// group) when the test runs as root, as the current user otherwise, and
+// returns what the body returned (0 to 125); 126 when the switch failed.
+template <class Body>
+int AsOrdinaryUser(Body body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0) {
+      const gid_t group = kOtherGroup;
+      if (::setgroups(1, &group) != 0 || ::setgid(kOtherGroup) != 0 || ::setuid(kOtherUser) != 0) {
+        ::_exit(126);
+      }
+    }
+    ::_exit(body());
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 126) << "could not switch user";
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 127;
+}
+
+inline ino_t Inode(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 }  // namespace profile_test

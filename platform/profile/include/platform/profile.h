@@ -12,12 +12,30 @@
 // of a key. Lines end in CR LF, LF or CR. A file that is missing, unreadable or
 // not a regular file reads as empty.
 //
-// Writing replaces the file as a whole: the new text goes to a fresh file
-// beside it, which is flushed to disk and renamed over the old one, so the file
-// is at any moment either the old one or the new one. Writers in several
-// processes exclude one another for the whole read-modify-write through a lock
-// on "<path>.lock". Every line the write does not concern stays byte for byte;
-// lines the write makes end in CR LF.
+// A file that starts with the UTF-16LE byte order mark is read as the code
+// page 932 text it converts to, and written in UTF-16LE: only the characters
+// a write concerns change.
+//
+// Writing replaces the file as a whole where it can: the new text goes to a
+// hidden temporary file beside it (".<name>.tmp"), which is flushed to disk
+// and renamed over the old one, so the file is at any moment either the old
+// one or the new one. A file in a folder the user may not write, a file with
+// more than one link and a file whose owner a new file could not keep are
+// written in place instead (from the first changed byte on, then cut to
+// length and flushed): a writer killed in the middle of it can leave the new
+// text up to some byte followed by the old text from that byte on; every
+// byte before the first change is always intact. Writers in several
+// processes exclude one another for the whole read-modify-write through a
+// lock on the file itself; nothing else is created beside the file, and a
+// temporary file left by a killed writer goes at the next read or write.
+//
+// Where neither the folder nor the file (if any) is the user's to write, a
+// per-user copy stands in for the file: "$XDG_CONFIG_HOME/vellumbrix/<name>"
+// (by default under "$HOME/.config"). Reads use it once it exists; the first
+// write creates it as a copy of the file, then changes it.
+//
+// Every line the write does not concern stays byte for byte; lines the write
+// makes end in CR LF.
 #pragma once
 
 #include <cstddef>
@@ -52,11 +70,13 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // name), and `value` is then ignored.
 //
 // Returns false, leaving the file as it was, when the file is read-only (no
-// write permission bit at all, whatever the user), the user may not write it,
-// it is not a regular file or cannot be read, its folder is missing or cannot
-// be written, or the disk fills up; also when the arguments would break the
-// file's lines: a CR or LF anywhere, ']' in the section name, '=' in the key
-// name or a key name starting with '['. Otherwise a write that would change
+// write permission bit at all, whatever the user) or the user may not write it
+// in a folder the user may write, it is not a regular file or cannot be read,
+// its folder is missing, the per-user copy is needed and cannot be made, or the
+// disk fills up; also when the arguments would break the file's lines: a CR or
+// LF anywhere, ']' in the section name, '=' in the key name, a key name
+// starting with '[', or a section or key name ending in a lead byte with no
+// byte after it. Otherwise a write that would change
 // nothing (the value is already there, the key or section to delete is
 // missing) succeeds without touching the file.
 bool WritePrivateProfileString(std::string_view section, std::optional<std::string_view> key,

@@ -12,6 +12,9 @@
 //   profile_writer fsize <limit> <path> <key> <length>
 //       With files limited to <limit> bytes, writes a value of <length> bytes
 //       to <key> in section "Value"; exits 0 when the write reported success.
+//   profile_writer alternate <path> <length>
+//       Sets K in section "Value" to <length> bytes of 'a', then of 'b', and
+//       so on, forever; writes one byte to stdout after each write.
 //   profile_writer module-path
 //       Waits for stdin to close, then prints its own full path.
 #include <sys/resource.h>
@@ -91,6 +94,15 @@ int SizeLimited(rlim_t limit, const std::string& path, const char* key, std::siz
   return platform::WritePrivateProfileString(kSection, key, std::string(length, 'x'), path) ? 0 : 1;
 }
 
+int Alternate(const std::string& path, std::size_t length) {
+  for (char letter = 'b';; letter = letter == 'a' ? 'b' : 'a') {
+    if (!platform::WritePrivateProfileString(kSection, "K", std::string(length, letter), path) ||
+        ::write(STDOUT_FILENO, "+", 1) != 1) {
+      return 1;
+    }
+  }
+}
+
 int ModulePath() {
   WaitForStdinToClose();
   const std::string path = platform::ModuleFileName();
@@ -111,9 +123,12 @@ int main(int argc, char** argv) {
     return SizeLimited(static_cast<rlim_t>(Number(argv[2])), argv[3], argv[4],
                        static_cast<std::size_t>(Number(argv[5])));
   }
+  if (args.size() == 3 && args[0] == "alternate") {
+    return Alternate(argv[2], static_cast<std::size_t>(Number(argv[3])));
+  }
   if (args.size() == 1 && args[0] == "module-path") {
     return ModulePath();
   }
-  std::fputs("usage: profile_writer sequence|writer|fsize|module-path ...\n", stderr);
+  std::fputs("usage: profile_writer sequence|writer|fsize|alternate|module-path ...\n", stderr);
   return 2;
 }

@@ -1,0 +1,153 @@
+// Where a profile file is read and written, and how a write changes it.
+#include "profile_place.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+#include "profile_replace.h"
+
+namespace platform::profile_detail {
+
+namespace {
+
+constexpr std::string_view kPerUserFolder = "vellumbrix";
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool MayWrite(const std::string& path) {
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+enum class Folder { kWritable, kClosed, kMissing };
+
+Folder FolderState(const std::string& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    return Folder::kMissing;
+  }
+  return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? Folder::kWritable
+                                                                             : Folder::kClosed;
+}
+
+// A file the user may write: a regular file with a write bit that the access
+// check lets this user write (a file without any write bit is read-only for
+// every user, root included, as on the platform we stand in for).
+bool FileWritable(const std::string& path, const struct stat& info) {
+  return S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0 && MayWrite(path);
+}
+
+std::optional<std::string> Absolute(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || value[0] != '/') {
+    return std::nullopt;
+  }
+  return std::string(value);
+}
+
+bool MakeFolder(const std::string& folder) {
+  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// Where the file at `path` goes when it is written in its own folder.
+std::optional<WritePlace> InOwnFolder(const std::string& path, bool folder_writable) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno != ENOENT || !folder_writable) {
+      return std::nullopt;
+    }
+    return WritePlace{path, WriteMode::kReplace, std::nullopt};
+  }
+  if (!FileWritable(path, info)) {
+    return std::nullopt;
+  }
+  const bool in_place = !folder_writable || info.st_nlink > 1 || !CanKeepOwner(info);
+  return WritePlace{path, in_place ? WriteMode::kInPlace : WriteMode::kReplace, std::nullopt};
+}
+
+// Whether the folder and the file are not the user's to write, so that the
+// per-user copy stands in for the file.
+bool Redirected(const std::string& path) {
+  if (FolderState(FolderOf(path)) != Folder::kClosed) {
+    return false;
+  }
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return errno == ENOENT;
+  }
+  return S_ISREG(info.st_mode) && !FileWritable(path, info);
+}
+
+}  // namespace
+
+std::optional<std::string> PerUserCopy(const std::string& path, bool create) {
+  std::optional<std::string> base = Absolute("XDG_CONFIG_HOME");
+  if (!base) {
+    const std::optional<std::string> home = Absolute("HOME");
+    if (!home) {
+      return std::nullopt;
+    }
+    base = *home + "/.config";
+  }
+  const std::string folder = *base + "/" + std::string(kPerUserFolder);
+  if (create && !(MakeFolder(*base) && MakeFolder(folder))) {
+    return std::nullopt;
+  }
+  return folder + "/" + BaseNameOf(path);
+}
+
+std::optional<WritePlace> PlaceOfWrite(const std::string& path) {
+  switch (FolderState(FolderOf(path))) {
+    case Folder::kMissing:
+      return std::nullopt;
+    case Folder::kWritable:
+      return InOwnFolder(path, true);
+    case Folder::kClosed:
+      break;
+  }
+  if (!Redirected(path)) {
+    return InOwnFolder(path, false);
+  }
+  const std::optional<std::string> copy = PerUserCopy(path, true);
+  if (!copy) {
+    return std::nullopt;
+  }
+  const std::optional<std::string> target = WriteTarget(*copy);
+  if (!target || FolderState(FolderOf(*target)) != Folder::kWritable) {
+    return std::nullopt;
+  }
+  std::optional<WritePlace> place = InOwnFolder(*target, true);
+  if (place && ::access(target->c_str(), F_OK) != 0) {
+    place->copy_of = path;
+  }
+  return place;
+}
+
+std::string PlaceOfRead(const std::string& path) {
+  if (!Redirected(path)) {
+    return path;
+  }
+  const std::optional<std::string> copy = PerUserCopy(path, false);
+  struct stat info {};
+  if (copy && ::stat(copy->c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    return *copy;
+  }
+  return path;
+}
+
+}  // namespace platform::profile_detail

@@ -1,0 +1,46 @@
+// Where a profile file is read and written, and how a write changes it: the
+// file at the path, or a per-user copy when its folder and the file are not
+// the user's to write; replaced whole, or written in place where replacing
+// would lose something.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform::profile_detail {
+
+enum class WriteMode {
+  kReplace,  // a temporary beside the file, renamed over it
+  kInPlace,  // the file's own bytes rewritten
+};
+
+struct WritePlace {
+  std::string path;  // the file the write changes
+  WriteMode mode = WriteMode::kReplace;
+  // When the write goes to a per-user copy that does not exist yet: the file
+  // whose text the copy starts from.
+  std::optional<std::string> copy_of;
+};
+
+// Where and how a write of the file at `path` (a symbolic link already
+// followed) goes, or nullopt when it cannot be written:
+// - a folder the user may write: the file itself, failing for a file there
+//   the user may not write (or that has no write bit at all), replaced
+//   unless it has more than one link or a new file could not keep its owner;
+// - a folder the user may not write, with a file there the user may write:
+//   the file itself, in place;
+// - a folder the user may not write, with no file or one the user may not
+//   write: the per-user copy (PerUserCopy); a missing folder fails.
+std::optional<WritePlace> PlaceOfWrite(const std::string& path);
+
+// The file a read of `path` looks at: the per-user copy when the folder and
+// the file are not the user's to write and the copy exists, else `path`.
+std::string PlaceOfRead(const std::string& path);
+
+// The per-user copy of the file at `path`: the same file name in
+// "$XDG_CONFIG_HOME/vellumbrix/" (by default "$HOME/.config/vellumbrix/"), or
+// nullopt when neither names an absolute folder. `create` makes the folders
+// that are missing (for the user only).
+std::optional<std::string> PerUserCopy(const std::string& path, bool create);
+
+}  // namespace platform::profile_detail
