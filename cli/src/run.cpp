@@ -118,7 +118,10 @@ Outcome Run(std::span<const std::string_view> args, std::string_view codeset) {
   std::string err;
   if (!options.quiet) {
     for (const auto& warning : warnings) {
-      err += program + "warning: " + warning + "\n";
+      err += program;
+      err += "warning: ";
+      err += warning;
+      err += '\n';
     }
   }
 
