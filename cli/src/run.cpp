@@ -40,7 +40,7 @@ constexpr std::string_view kHelp =
     "1 MByte is 1000 KByte. The size factor already includes a 0.9 % allowance\n"
     "for multiplexing (1 KByte counts as 1.009 x 8000/1024 kilobits), apart\n"
     "from the authoring overhead of --overhead. Values are signed 32-bit\n"
-    "integers; a leading + or - is allowed.\n"
+    "integers with an optional leading + or - (H:MM:SS and M:SS take only +).\n"
     "\n"
     "Output: the lines case, video, audio, seconds, minutes, time, size_kb,\n"
     "size_mb, video_bps and audio_bps. video_bps and audio_bps are the bitrates\n"
