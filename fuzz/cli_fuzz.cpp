@@ -3,7 +3,9 @@
 // errors in valid UTF-8; a usage error is status 2 with nothing on stdout;
 // otherwise status 1 exactly when not one of the four quantities is zero;
 // a solution printed with --json is one JSON object whose members agree with
-// the name=value lines of the same run without --json, and with the inputs.
+// the name=value lines of the same run without --json, and with the inputs,
+// and whose warnings are the DVD limits the plan passes, the same as the
+// run prints on stderr unless --quiet.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +26,14 @@ constexpr std::size_t kMaxInput = 512;
 constexpr std::size_t kMaxArgs = 16;
 constexpr std::string_view kPrefix = "vellumbrix-calc: ";
 
-// "An optional minus and digits, nothing else", in 32 bits.
+// "An optional plus or minus and digits, nothing else", in 32 bits.
 std::optional<std::int32_t> ReferenceInt32(std::string_view text) {
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) {
+      return std::nullopt;
+    }
+  }
   if (text.empty() || text.front() == '+') {
     return std::nullopt;
   }
@@ -53,9 +61,9 @@ std::string TimeText(std::int64_t seconds) {
 
 void CheckSolution(const cli::Options& options, const nlohmann::ordered_json& result,
                    const std::string& shown) {
-  const char* names[] = {"case", "video",   "audio",   "seconds",   "minutes",
-                         "time", "size_kb", "size_mb", "video_bps", "audio_bps"};
-  fuzz::Check(result.is_object() && result.size() == std::size(names), "ten members", shown);
+  const char* names[] = {"case",    "video",   "audio",     "seconds",   "minutes", "time",
+                         "size_kb", "size_mb", "video_bps", "audio_bps", "warnings"};
+  fuzz::Check(result.is_object() && result.size() == std::size(names), "eleven members", shown);
   for (const char* name : names) {
     fuzz::Check(result.contains(name), "every member is there", shown + " lacks " + name);
   }
@@ -80,6 +88,16 @@ void CheckSolution(const cli::Options& options, const nlohmann::ordered_json& re
                   result["audio_bps"].get<std::int64_t>() == audio * 1024 &&
                   result["time"].get<std::string>() == TimeText(seconds),
               "the derived values follow from the quantities", shown);
+  const std::int64_t solved = which == "video"   ? video
+                              : which == "audio" ? audio
+                              : which == "time"  ? seconds
+                                                 : size_kb;
+  const std::size_t limits_passed = static_cast<std::size_t>((video + audio) * 1024 > 10080000) +
+                                    static_cast<std::size_t>(video * 1024 > 9800000) +
+                                    static_cast<std::size_t>(solved <= 0) +
+                                    static_cast<std::size_t>(size_kb > 8400000);
+  fuzz::Check(result["warnings"].is_array() && result["warnings"].size() == limits_passed,
+              "one warning for each DVD limit the plan passes", shown);
 }
 
 }  // namespace
@@ -116,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(outcome.status == 2 && outcome.out.empty(), "a usage error is status 2", shown);
     // The message quotes an offending argument as given, so it is one line
     // only when the argument is.
-    fuzz::Check(outcome.err == std::string(kPrefix) + error->message + "\n",
+    fuzz::Check(outcome.err == std::string(kPrefix) + error->message +
+                                   "\nTry 'vellumbrix-calc --help' for more information.\n",
                 "a usage error is its message on stderr", shown);
     return 0;
   }
@@ -133,7 +152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(outcome.out.empty() && !outcome.err.empty(), "a rejection goes to stderr", shown);
     return 0;
   }
-  fuzz::Check(outcome.err.empty(), "a solution prints nothing on stderr", shown);
 
   // The same run in the other output form.
   std::vector<std::string_view> other;
@@ -143,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (!options.json) {
-    other.push_back("--json");
+    other.insert(other.begin(), "--json");  // before any "--"
   }
   const cli::Outcome twin = cli::Run(other);
   fuzz::Check(twin.status == 0, "the other output form also succeeds", shown);
@@ -157,8 +175,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const nlohmann::ordered_json result = nlohmann::ordered_json::parse(json_text);
   CheckSolution(options, result, shown);
 
+  std::string expected_err;
+  for (const auto& warning : result["warnings"]) {
+    expected_err += std::string(kPrefix) + "warning: " + warning.get<std::string>() + "\n";
+  }
+  fuzz::Check(outcome.err == (options.quiet ? "" : expected_err),
+              "stderr holds the warnings, or nothing with --quiet", shown);
+
   std::string expected_lines;
   for (const auto& [name, value] : result.items()) {
+    if (name == "warnings") {
+      continue;
+    }
     expected_lines += name + "=" + (value.is_string() ? value.get<std::string>() : value.dump());
     expected_lines += '\n';
   }

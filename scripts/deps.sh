@@ -9,6 +9,8 @@ default_packages=(
   libgtest-dev libgmock-dev          # tests
   libbenchmark-dev time              # benchmarks
   nlohmann-json3-dev                 # command-line solver's JSON output
+  locales                            # the solver's test in a Japanese EUC-JP locale
+  groff-base man-db                  # the solver's manual page check
   qt6-base-dev libgl-dev             # the window
   fonts-ipafont-gothic               # Japanese text in the window
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl  # real-window checks

@@ -2,6 +2,7 @@
 // is exactly one IEEE double operation, rounded to nearest, in written order.
 #include "calc/solver.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 
@@ -33,6 +34,7 @@ std::int32_t Truncate(double x) noexcept {
   }
   // With 32-bit inputs every finite value the solver forms lies well inside
   // the 64-bit range, so the conversion is defined.
+  assert(x >= -9223372036854775808.0 && x < 9223372036854775808.0);
   const auto wide = static_cast<std::int64_t>(x);
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
 }

@@ -46,6 +46,15 @@ const SolveCase kCases[] = {
     {"sum beyond 32 bits", 2000000000, 2000000000, 10, 0, false, 3, Case::kSize, 779363868},
     {"result beyond 32 bits", 0, 1, 1, 2147483647, false, 3, Case::kVideo, -251658249},
     {"negative time", 5000, 448, -7200, 0, false, 3, Case::kSize, -4976092},
+    // Each of these tells the written order from a near one: the wrong order
+    // lands on the other side of an integer.
+    {"time: V + A in double, not wrapped in 32 bits", 2000000000, 2000000000, 0, 2147483647, false,
+     3, Case::kSeconds, 4},
+    {"video: B * K / T, not B / T * K", 0, 448, 11099, 2844160, false, 3, Case::kVideo, 1572},
+    {"base: (100 / (percent + 100)) * S, not 100 * S / (percent + 100)", 0, 448, 4500, 4677120,
+     true, 16, Case::kVideo, 6614},
+    {"size: ((V + A) * T) * R, not (V + A) * (T * R)", 2000000000, 448, 2147483647, 0, false, 3,
+     Case::kSize, 2002239360},
     {"all zero", 0, 0, 0, 0, false, 3, Case::kRejected, 0},
     {"two zero", 0, 448, 0, 4700000, false, 3, Case::kRejected, 0},
     {"two zero, video present", 5000, 0, 7200, 0, false, 3, Case::kRejected, 0},
@@ -83,7 +92,17 @@ TEST(Truncate, TowardZeroThenLow32Bits) {
   EXPECT_EQ(calc::Truncate(std::numeric_limits<double>::infinity()), 0);
   EXPECT_EQ(calc::Truncate(-std::numeric_limits<double>::infinity()), 0);
   EXPECT_EQ(calc::Truncate(std::numeric_limits<double>::quiet_NaN()), 0);
+  // The ends of the 64-bit range.
+  EXPECT_EQ(calc::Truncate(-9223372036854775808.0), 0);
+  EXPECT_EQ(calc::Truncate(9223372036854774784.0), -1024);  // the largest double below 2^63
 }
+
+#ifndef NDEBUG
+TEST(TruncateDeathTest, BeyondThe64BitRangeAssertsInDebugBuilds) {
+  EXPECT_DEATH(calc::Truncate(9223372036854775808.0), "");
+  EXPECT_DEATH(calc::Truncate(-1e19), "");
+}
+#endif
 
 // The calculation on a form record: every display the window would show.
 
@@ -169,6 +188,7 @@ TEST(Calculate, AudioComesFromTheComboText) {
     calc::Calculate(f);
     EXPECT_EQ(f.m_nAudio, c.audio) << c.text;
     EXPECT_EQ(f.m_nVideo, c.video) << c.text;
+    EXPECT_EQ(f.audio_text, c.text) << "the video case leaves the audio text as typed";
   }
   // Letters only read as 0: the audio becomes the missing quantity.
   auto f = Opened(4500, 192, 7200, 4700000, 0, 3);
@@ -180,11 +200,12 @@ TEST(Calculate, AudioComesFromTheComboText) {
 
 TEST(Calculate, RejectionChangesOnlyTheAudioField) {
   auto f = Opened(0, 448, 0, 4700000, 1, 3);
-  f.audio_text = "256";
+  f.audio_text = " +0256kbps";  // not as "%d" writes it: rewriting it would show
   const auto before = f;
   calc::Calculate(f);
   EXPECT_EQ(f.message, calc::kRejectionText);
   EXPECT_EQ(f.m_nAudio, 256);
+  EXPECT_EQ(f.audio_text, before.audio_text);
   EXPECT_EQ(f.m_nVideo, before.m_nVideo);
   EXPECT_EQ(f.m_nSeconds, before.m_nSeconds);
   EXPECT_EQ(f.m_nMinutes, before.m_nMinutes);

@@ -51,8 +51,9 @@ std::optional<std::int64_t> Sexagesimal(std::string_view text) {
 }  // namespace
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) {
-  const bool negative = !text.empty() && text.front() == '-';
-  const auto magnitude = Magnitude(negative ? text.substr(1) : text);
+  const bool negative = text.starts_with('-');
+  const bool signed_text = negative || text.starts_with('+');
+  const auto magnitude = Magnitude(signed_text ? text.substr(1) : text);
   if (!magnitude) {
     return std::nullopt;
   }
@@ -60,6 +61,12 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
 }
 
 std::optional<std::int32_t> ParseSeconds(std::string_view text) {
+  if (text.starts_with('+')) {  // a plus before any form, but no second sign
+    text.remove_prefix(1);
+    if (text.empty() || text.front() < '0' || text.front() > '9') {
+      return std::nullopt;
+    }
+  }
   const auto first = text.find(':');
   if (first == std::string_view::npos) {
     return ParseInt32(text);
@@ -99,7 +106,8 @@ std::optional<std::int32_t> ParseSize(std::string_view text) {
   return ParseInt32(text);
 }
 
-std::variant<Options, UsageError> ParseArgs(std::span<const std::string_view> args) {
+std::variant<Options, UsageError> ParseArgs(std::span<const std::string_view> args,
+                                            std::string_view codeset) {
   struct Valued {
     std::string_view name;
     std::optional<std::int32_t> (*parse)(std::string_view);
@@ -122,9 +130,9 @@ std::variant<Options, UsageError> ParseArgs(std::span<const std::string_view> ar
   bool seen[std::size(kValued)] = {};
   bool seen_json = false;
   // The text given, quoted on one line: control characters as \xHH.
-  auto quoted = [](std::string_view text) {
+  auto quoted = [codeset](std::string_view text) {
     std::string shown = "'";
-    for (const char c : ValidUtf8(text)) {
+    for (const char c : Utf8FromLocale(text, codeset)) {
       const auto byte = static_cast<unsigned char>(c);
       if (byte < 0x20 || byte == 0x7F) {
         static constexpr char kHex[] = "0123456789ABCDEF";
@@ -138,29 +146,51 @@ std::variant<Options, UsageError> ParseArgs(std::span<const std::string_view> ar
     return shown + "'";
   };
 
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (arg == "--version") {
-      options.version = true;
-      continue;
-    }
-    if (arg == "--json") {
-      if (seen_json) {
-        return UsageError{"option --json given twice"};
-      }
-      seen_json = true;
-      options.json = true;
-      continue;
-    }
-    const std::string_view name = arg.substr(0, arg.find('='));
+  auto valued = [](std::string_view name) {
     std::size_t index = 0;
     while (index < std::size(kValued) && kValued[index].name != name) {
       ++index;
     }
+    return index;
+  };
+
+  // --help and --version first, wherever they stand among the options: the
+  // first of them decides, and nothing else is looked at.
+  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return options;
+    }
+    if (arg == "--version" || arg == "-V") {
+      options.version = true;
+      return options;
+    }
+    if (valued(arg) < std::size(kValued)) {
+      ++i;  // its value, whatever it looks like
+    }
+  }
+
+  bool seen_quiet = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--") {
+      if (i + 1 < args.size()) {
+        return UsageError{"unexpected argument " + quoted(args[i + 1])};
+      }
+      break;
+    }
+    if (arg == "--json" || arg == "--quiet") {
+      bool& given = arg == "--json" ? seen_json : seen_quiet;
+      if (given) {
+        return UsageError{"option " + std::string(arg) + " given twice"};
+      }
+      given = true;
+      (arg == "--json" ? options.json : options.quiet) = true;
+      continue;
+    }
+    const std::string_view name = arg.substr(0, arg.find('='));
+    const std::size_t index = valued(name);
     if (index == std::size(kValued)) {
       if (!arg.starts_with("-") || arg == "-") {
         return UsageError{"unexpected argument " + quoted(arg)};

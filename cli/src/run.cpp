@@ -1,6 +1,8 @@
 #include <cstdint>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "calc/form_record.h"
 #include "calc/solver.h"
@@ -17,25 +19,46 @@ namespace {
 
 constexpr std::string_view kProgram = "vellumbrix-calc";
 
-constexpr std::string_view kUsage =
-    "Usage: vellumbrix-calc [--video KBPS] [--audio KBPS] [--time SECONDS]\n"
-    "                       [--size KBYTE] [--overhead PERCENT] [--json]\n"
-    "\n"
+constexpr std::string_view kHelp =
+    "Usage: vellumbrix-calc [OPTION]...\n"
     "Plans a DVD encode: give three of video bitrate, audio bitrate, running\n"
     "time and target size; the one left out (or given as 0) is computed.\n"
     "\n"
-    "  --video KBPS        video bitrate, kilobits per second (1K = 1024)\n"
-    "  --audio KBPS        audio bitrate, kilobits per second (1K = 1024)\n"
+    "  --video KBPS        video bitrate in kbps\n"
+    "  --audio KBPS        audio bitrate in kbps\n"
     "  --time SECONDS      running time in seconds, or H:MM:SS, or M:SS\n"
-    "  --size KBYTE        target size in KByte (1K = 1000), or NMB for N MByte\n"
+    "  --size KBYTE        target size in KByte, or NMB for N MByte\n"
     "  --overhead PERCENT  allow for the size growing by PERCENT during authoring\n"
     "  --json              print one JSON object instead of name=value lines\n"
-    "  --help              print this help and exit\n"
-    "  --version           print the version and exit\n"
+    "  --quiet             no warnings on standard error\n"
+    "  -h, --help          print this help and exit\n"
+    "  -V, --version       print the version and exit\n"
+    "  --                  end of the options\n"
     "\n"
-    "Values are signed 32-bit integers. Output: case, video, audio, seconds,\n"
-    "minutes, time, size_kb, size_mb, video_bps, audio_bps.\n"
-    "Exit status: 0 solved, 1 not exactly one quantity zero, 2 bad usage.\n";
+    "Units: bitrates count 1K = 1024, so 1 kbps is 1024 bit/s (an encoder's\n"
+    "\"k\" is usually 1000); sizes count 1K = 1000, so 1 KByte is 1000 bytes and\n"
+    "1 MByte is 1000 KByte. The size factor already includes a 0.9 % allowance\n"
+    "for multiplexing (1 KByte counts as 1.009 x 8000/1024 kilobits), apart\n"
+    "from the authoring overhead of --overhead. Values are signed 32-bit\n"
+    "integers with an optional leading + or - (H:MM:SS and M:SS take only +).\n"
+    "\n"
+    "Output: the lines case, video, audio, seconds, minutes, time, size_kb,\n"
+    "size_mb, video_bps and audio_bps. video_bps and audio_bps are the bitrates\n"
+    "in bit/s (kbps x 1024), to compare with an encoder's settings. The time is\n"
+    "in the locale's character set, or as 2h00m00s where that cannot show it.\n"
+    "--json prints the same keys and a warnings array as one UTF-8 object.\n"
+    "\n"
+    "Warnings, on standard error: video and audio together beyond the DVD-Video\n"
+    "multiplex limit of 10080000 bit/s, video beyond 9800000 bit/s, a computed\n"
+    "quantity of zero or less, a size beyond 8400 MB (a dual-layer disc). They\n"
+    "change neither the result nor the exit status.\n"
+    "\n"
+    "Exit status: 0 solved, 1 not exactly one quantity zero, 2 bad usage,\n"
+    "3 write error.\n";
+
+// The rejection where the locale cannot show Japanese.
+constexpr std::string_view kRejectionEnglish =
+    "set exactly one of Video, Audio, Time and Size to zero (or leave it out)";
 
 const char* CaseName(calc::Case which) {
   switch (which) {
@@ -55,17 +78,21 @@ const char* CaseName(calc::Case which) {
 
 }  // namespace
 
-Outcome Run(std::span<const std::string_view> args) {
-  const auto parsed = ParseArgs(args);
+Outcome Run(std::span<const std::string_view> args, std::string_view codeset) {
+  const std::string program = std::string(kProgram) + ": ";
+  auto local = [codeset](std::string_view utf8) { return LocaleFromUtf8(utf8, codeset); };
+  const auto parsed = ParseArgs(args, codeset);
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
-    return {2, "", std::string(kProgram) + ": " + error->message + "\n"};
+    return {kUsage, "",
+            local(program + error->message + "\nTry '" + std::string(kProgram) +
+                  " --help' for more information.\n")};
   }
   const auto& options = std::get<Options>(parsed);
   if (options.help) {
-    return {0, std::string(kUsage), ""};
+    return {kSolved, local(kHelp), ""};
   }
   if (options.version) {
-    return {0, std::string(kProgram) + " " + VELLUMBRIX_VERSION + "\n", ""};
+    return {kSolved, std::string(kProgram) + " " + VELLUMBRIX_VERSION + "\n", ""};
   }
 
   // The form as the window holds it once it has opened with these values.
@@ -78,9 +105,24 @@ Outcome Run(std::span<const std::string_view> args) {
   form.m_nPer = options.overhead.value_or(0);
   form.DeriveDisplays();
 
+  const bool japanese = ShowsJapanese(codeset);
   const calc::Case which = calc::Calculate(form);
   if (which == calc::Case::kRejected) {
-    return {1, "", Utf8FromCp932(form.message) + "\n"};
+    const std::string message =
+        japanese ? Utf8FromCp932(form.message) : std::string(kRejectionEnglish);
+    return {kRejected, "", local(program + message + "\n")};
+  }
+
+  const std::vector<std::string> warnings =
+      DvdWarnings(which, form.m_nVideo, form.m_nAudio, form.m_nSeconds, form.m_nSizeKB);
+  std::string err;
+  if (!options.quiet) {
+    for (const auto& warning : warnings) {
+      err += program;
+      err += "warning: ";
+      err += warning;
+      err += '\n';
+    }
   }
 
   nlohmann::ordered_json result;
@@ -96,7 +138,11 @@ Outcome Run(std::span<const std::string_view> args) {
   result["audio_bps"] = std::int64_t{form.m_nAudio} * 1024;
 
   if (options.json) {
-    return {0, result.dump() + "\n", ""};
+    result["warnings"] = warnings;
+    return {kSolved, result.dump() + "\n", local(err)};  // the object is UTF-8 always
+  }
+  if (!japanese) {
+    result["time"] = AsciiTime(form.m_nSeconds);
   }
   std::string out;
   for (const auto& [name, value] : result.items()) {
@@ -105,7 +151,17 @@ Outcome Run(std::span<const std::string_view> args) {
     out += value.is_string() ? value.get<std::string>() : value.dump();
     out += '\n';
   }
-  return {0, out, ""};
+  return {kSolved, local(out), local(err)};
+}
+
+std::string AsciiTime(std::int32_t seconds) {
+  const std::int32_t s = seconds % 60;
+  const std::int32_t q = seconds / 60;
+  const std::int32_t m = q % 60;
+  const std::int32_t h = (q / 60) % 24;
+  char buffer[32];
+  const int n = std::snprintf(buffer, sizeof buffer, "%dh%02dm%02ds", h, m, s);
+  return {buffer, static_cast<std::size_t>(n)};
 }
 
 }  // namespace cli

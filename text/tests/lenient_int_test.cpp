@@ -30,6 +30,9 @@ TEST(ReadLenientInt, TakesLeadingNumberAndNeverFails) {
       {"\x81\x40"
        "448",
        0},  // nor is a full-width space white space
+      {"\xa0"
+       "448",
+       0},  // nor a no-break space of Latin-1, whatever the C library's locale says
       {std::string("4\0"
                    "48",
                    4),

@@ -53,7 +53,9 @@ Case SelectCase(const Inputs& in) noexcept;
 Solution Solve(const Inputs& in) noexcept;
 
 // Truncation back to an integer: toward zero to 64 bits, then the low 32 bits;
-// a value that is not finite gives 0.
+// a value that is not finite gives 0. A finite x must lie in the 64-bit range,
+// -2^63 <= x < 2^63 (every value the solver forms from 32-bit inputs does);
+// beyond it the conversion is undefined, and debug builds assert.
 std::int32_t Truncate(double x) noexcept;
 
 // A form the solver runs against: the fields, and the five operations it needs

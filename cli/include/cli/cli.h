@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+#include "calc/solver.h"
 
 namespace cli {
 
@@ -19,37 +22,69 @@ struct Options {
   // The authoring overhead in percent; given means it is allowed for.
   std::optional<std::int32_t> overhead;
   bool json = false;
+  bool quiet = false;  // no warnings on standard error
   bool help = false;
   bool version = false;
 };
 
 struct UsageError {
-  std::string message;  // one line, without the trailing newline
+  std::string message;  // one line, UTF-8, without the trailing newline
 };
 
-// A signed 32-bit decimal integer: an optional minus and digits, nothing else.
+// A signed 32-bit decimal integer: an optional plus or minus and digits,
+// nothing else.
 std::optional<std::int32_t> ParseInt32(std::string_view text);
 // Seconds, or H:MM:SS, or M:SS.
 std::optional<std::int32_t> ParseSeconds(std::string_view text);
 // KByte, or a whole number of MByte followed by MB (1 MByte = 1000 KByte).
 std::optional<std::int32_t> ParseSize(std::string_view text);
 
-// The arguments after the program's name.
-std::variant<Options, UsageError> ParseArgs(std::span<const std::string_view> args);
+// The arguments after the program's name, in the locale's character set
+// `codeset`. --help and --version win wherever they stand among the options;
+// "--" ends the options.
+std::variant<Options, UsageError> ParseArgs(std::span<const std::string_view> args,
+                                            std::string_view codeset = "UTF-8");
+
+// Exit statuses.
+inline constexpr int kSolved = 0;
+inline constexpr int kRejected = 1;
+inline constexpr int kUsage = 2;
+inline constexpr int kWriteError = 3;
 
 struct Outcome {
-  int status = 0;
-  std::string out;  // UTF-8
-  std::string err;  // UTF-8
+  int status = kSolved;
+  std::string out;  // the locale's character set; UTF-8 for --json
+  std::string err;  // the locale's character set
 };
 
-// The whole program without its input and output.
-Outcome Run(std::span<const std::string_view> args);
+// The whole program without its input and output, for a locale whose
+// character set nl_langinfo(CODESET) calls `codeset`.
+Outcome Run(std::span<const std::string_view> args, std::string_view codeset = "UTF-8");
+
+// Warnings about a solved form that no DVD-Video disc can play or hold: video
+// and audio together beyond the multiplex limit, video beyond its limit, a
+// solved quantity of zero or less, a size beyond the largest disc. UTF-8, one
+// line each without the newline.
+std::vector<std::string> DvdWarnings(calc::Case which, std::int32_t video, std::int32_t audio,
+                                     std::int32_t seconds, std::int32_t size_kb);
+
+// The running time as "2h00m00s": the parts of the time text (hours wrapping
+// at 24, every part taking the sign of the seconds) in ASCII.
+std::string AsciiTime(std::int32_t seconds);
 
 // Code page 932 text as UTF-8; bytes that do not convert become U+FFFD.
 std::string Utf8FromCp932(std::string_view text);
 // Text of unknown encoding made safe to print as UTF-8: valid UTF-8 sequences
 // are kept, every other byte becomes U+FFFD.
 std::string ValidUtf8(std::string_view text);
+// Text in the character set `codeset` as UTF-8; what does not convert becomes U+FFFD.
+std::string Utf8FromLocale(std::string_view text, std::string_view codeset);
+// UTF-8 text in the character set `codeset`; a character it lacks becomes '?'.
+std::string LocaleFromUtf8(std::string_view text, std::string_view codeset);
+// Whether `codeset` names UTF-8.
+bool IsUtf8(std::string_view codeset);
+// Whether the character set `codeset` has every Japanese character the
+// program prints (the time text's and the rejection's).
+bool ShowsJapanese(std::string_view codeset);
 
 }  // namespace cli
