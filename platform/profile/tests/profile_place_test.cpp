@@ -33,6 +33,7 @@ using profile_test::Names;
 using profile_test::ReadBytes;
 using profile_test::ScratchDir;
 using profile_test::Snapshot;
+using profile_test::Utf16;
 using profile_test::WriteBytes;
 
 const bool kRoot = ::geteuid() == 0;
@@ -321,16 +322,6 @@ TEST(ProfileLitter, NothingIsCreatedWhereAWriteFailsOrChangesNothing) {
   // Deleting from a missing file creates none.
   ASSERT_TRUE(WritePrivateProfileString("V", "A", std::nullopt, dir / "none.ini"));
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"link.ini", "target"}));
-}
-
-// UTF-16LE text with the byte order mark, from UTF-8 source text.
-std::string Utf16(const std::u16string& text) {
-  std::string bytes = "\xFF\xFE";
-  for (const char16_t unit : text) {
-    bytes += static_cast<char>(unit & 0xFFU);
-    bytes += static_cast<char>(unit >> 8U);
-  }
-  return bytes;
 }
 
 // What the platform's own functions give for a UTF-16 file, as a small

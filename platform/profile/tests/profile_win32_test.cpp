@@ -19,6 +19,7 @@ using platform::GetPrivateProfileString;
 using platform::WritePrivateProfileString;
 using profile_test::ReadBytes;
 using profile_test::ScratchDir;
+using profile_test::Utf16;
 using profile_test::WriteBytes;
 
 #ifdef VELLUMBRIX_WIN32_PROBE
@@ -104,15 +105,6 @@ class ProfileWin32 : public testing::Test {
 
   std::optional<std::string> wine_;
 };
-
-std::string Utf16(const std::u16string& text) {
-  std::string bytes = "\xFF\xFE";
-  for (const char16_t unit : text) {
-    bytes += static_cast<char>(unit & 0xFFU);
-    bytes += static_cast<char>(unit >> 8U);
-  }
-  return bytes;
-}
 
 TEST_F(ProfileWin32, Utf16FilesReadAndWriteAsThePlatformsFunctions) {
   const ScratchDir dir;
