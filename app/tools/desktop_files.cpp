@@ -37,10 +37,12 @@ std::string Escape(std::string_view value, bool xml) {
 // and a newline, tab or carriage return as `\n`, `\t`, `\r`.
 // GLib's launcher looks for the program named by the Exec line before it
 // expands the field codes, so it would look for the doubled `%%` and refuse
-// the entry; a path with a `%` is therefore run through env(1), which the
-// launcher finds, and which gets the path with its `%` restored.
+// the entry; a path with a `%` is therefore run by sh(1), which the launcher
+// finds, and which gets the path, its `%` restored, as its $0 (env(1) would
+// take a path holding `=` for a variable).
 std::string ExecArgument(std::string_view path) {
-  std::string quoted = path.find('%') == std::string_view::npos ? "\"" : "env \"";
+  std::string quoted =
+      path.find('%') == std::string_view::npos ? "\"" : R"(sh -c "exec \"\$0\"" ")";
   for (const char c : path) {
     if (c == '"' || c == '`' || c == '$' || c == '\\') {
       quoted += '\\';

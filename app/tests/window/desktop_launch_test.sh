@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The installed desktop entry, started by a real launcher (GLib's, through
 # `gio launch`), starts the calculator from a prefix holding every character
-# the entry format reserves: spaces, `%` (a field code when not doubled),
+# the entry format reserves: spaces, `%` (a field code when not doubled), `=`,
 # `$`, quotes, a backquote, a backslash and shell operators. The calculator
 # runs through the bin/vellumbrix link, and its settings file lands beside
 # the real executable in lib/vellumbrix, not beside the link.
@@ -11,7 +11,7 @@ build=$1
 source_dir=$2
 title="Vellumbrix for making DVD"
 id=io.github.vellumbrix.Vellumbrix
-odd="dir 100%u %% %F \$HOME \"dq\" 'sq' \`bt\` ;&|<>*?#()~"
+odd="dir 100%u %% %F a=b \$HOME \"dq\" 'sq' \`bt\` ;&|<>*?#()~"
 
 start_xvfb
 
@@ -46,7 +46,10 @@ launch_and_check() {
   echo "ok: started from $(grep ^Exec= "$entry")"
 }
 
-# Installed there by cmake --install.
+# Installed there by cmake --install; and without the `%`, whose Exec line
+# names the command itself.
+cmake --install "$build" --prefix "$WORK/plain ${odd//%/}" >/dev/null
+launch_and_check "$WORK/plain ${odd//%/}"
 prefix="$WORK/$odd"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 launch_and_check "$prefix"
