@@ -15,6 +15,7 @@ default_packages=(
   fonts-ipafont-gothic               # Japanese text in the window
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl  # real-window checks
   desktop-file-utils appstream       # desktop entry and metadata checks
+  libglib2.0-bin                     # gio launch, the desktop entry's launcher
   clang-format clang-tidy            # lint
   g++-mingw-w64-x86-64-posix wine wine64  # the platform's profile functions, for the tests
 )

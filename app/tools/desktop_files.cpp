@@ -30,19 +30,42 @@ std::string Escape(std::string_view value, bool xml) {
   return out;
 }
 
-// The Exec key's program: quoted, with the characters the desktop entry
-// format reserves escaped.
+// The Exec key's program, escaped in the entry format's two layers. The
+// argument is quoted, and inside the quotes `"`, `` ` ``, `$` and `\` take a
+// backslash; `%` is doubled, since a launcher expands field codes even
+// inside quotes. Then the key's string syntax writes each backslash twice
+// and a newline, tab or carriage return as `\n`, `\t`, `\r`.
+// GLib's launcher looks for the program named by the Exec line before it
+// expands the field codes, so it would look for the doubled `%%` and refuse
+// the entry; a path with a `%` is therefore run by sh(1), which the launcher
+// finds, and which gets the path, its `%` restored, as its $0 (env(1) would
+// take a path holding `=` for a variable).
 std::string ExecArgument(std::string_view path) {
-  std::string out = "\"";
+  std::string quoted =
+      path.find('%') == std::string_view::npos ? "\"" : R"(sh -c "exec \"\$0\"" ")";
   for (const char c : path) {
     if (c == '"' || c == '`' || c == '$' || c == '\\') {
-      // A backslash inside the quotes, itself written twice by the desktop
-      // entry's string syntax.
-      out += "\\\\";
+      quoted += '\\';
+    } else if (c == '%') {
+      quoted += '%';
     }
-    out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    quoted += c;
   }
-  out += '"';
+  quoted += '"';
+  std::string out;
+  for (const char c : quoted) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      out += c;
+    }
+  }
   return out;
 }
 

@@ -1,6 +1,10 @@
 # Shared by the real-window tests: an X server of their own, and a few helpers
 # around xdotool. Source it; it sets DISPLAY and cleans up on exit.
 set -euo pipefail
+# xdotool matches titles as regular expressions in the locale's character
+# set, and the about box's title is Japanese: a UTF-8 locale, whatever the
+# caller's (a minimal Debian sets none).
+export LC_ALL=C.UTF-8
 
 WORK=$(mktemp -d)
 XVFB_PID=
