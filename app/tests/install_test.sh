@@ -29,5 +29,7 @@ grep -qx "Icon=$id" "$desktop" || fail "Icon key"
 grep -q 'DVD作成のための計算機 1.1.0' "$desktop" || fail "version strings missing from the desktop entry"
 grep -q '<release version="1.1.0"' "$metainfo" || fail "version missing from the metainfo"
 desktop-file-validate "$desktop"
-appstreamcli validate --no-net --explain "$metainfo" >/dev/null || appstreamcli validate --no-net "$metainfo"
+# With the network: every URL it names must answer. Strict: a missing content
+# rating or any other hint fails too.
+appstreamcli validate --strict --explain "$metainfo"
 echo "ok: installed into a user prefix"
