@@ -11,6 +11,12 @@ tests=$1
 main="Vellumbrix for making DVD"
 
 start_weston
+# Under the sanitizers: full stacks for the leaks, so that those of the
+# Wayland client libraries can be told apart from the program's.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+  export LSAN_OPTIONS="suppressions=$(dirname "$0")/wayland_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
 WAYLAND_DEBUG=client "$tests" >"$WORK/tests.out" 2>"$WORK/protocol.log" ||
   fail "the journeys failed under Wayland: $(cat "$WORK/tests.out")"
 grep -q 'PASSED' "$WORK/tests.out" || fail "no journey ran: $(cat "$WORK/tests.out")"
