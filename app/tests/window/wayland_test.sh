@@ -6,7 +6,8 @@
 # read at the start, written without the leading zeros the file had, which
 # shows that the save ran. In a window on an Xvfb, where Weston has a seat:
 # a size typed into the window is saved at SIGTERM, a message box open at
-# that moment closed first.
+# that moment closed first; the system menu is a popup of the main window
+# and the about box a transient toplevel of it.
 # Usage: wayland_test.sh <Vellumbrix.EXE> <screenshot.png>
 source "$(dirname "$0")/weston.sh"
 exe=$1
@@ -88,12 +89,26 @@ printf '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei
 start_app
 wait_toplevel "$log" "$title" >/dev/null
 # The compositor hands the keyboard to the new window once it maps.
-for _ in $(seq 400); do
-  grep -q 'wl_keyboard@[0-9]*\.enter(' "$log" && break
-  sleep 0.05
-done
-grep -q 'wl_keyboard@[0-9]*\.enter(' "$log" || fail "the main window never got the keyboard"
+wait_log "$log" 'wl_keyboard@[0-9]+\.enter\(' >/dev/null
 send_keys Tab 1 2 3 4 Tab F1
 wait_toplevel "$log" "Vellumbrix" >/dev/null
 expect_saved_at_sigterm '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
 echo "ok: a size typed under Wayland is saved at SIGTERM, the message box open then closed first"
+
+# The system menu (Alt+Space): a popup on the main window's surface with a
+# grab of the seat. A opens the about box: a toplevel whose parent is the
+# main window. SIGTERM with the box open ends both and saves.
+start_app
+main=$(wait_toplevel "$log" "$title")
+surface=$(wait_log "$log" "-> xdg_surface@[0-9]+\\.get_toplevel\\(new id $main\\)" |
+  sed 's/.*-> \(xdg_surface@[0-9]*\).*/\1/')
+wait_log "$log" 'wl_keyboard@[0-9]+\.enter\(' >/dev/null
+send_keys alt+space
+popup=$(wait_log "$log" "get_popup\\(new id xdg_popup@[0-9]+, $surface, " |
+  sed 's/.*new id \(xdg_popup@[0-9]*\).*/\1/')
+wait_log "$log" "-> $popup\\.grab\\(wl_seat" >/dev/null
+send_keys a
+about=$(wait_toplevel "$log" "Vellumbrixのﾊﾞｰｼﾞｮﾝ情報")
+grep -qF -- "-> $about.set_parent($main)" "$log" || fail "the about box is no transient window of the main window"
+expect_saved_at_sigterm '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
+echo "ok: under Wayland the system menu is a popup of the main window, the about box its transient window"

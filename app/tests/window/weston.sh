@@ -96,3 +96,19 @@ screenshot() {
   (cd "$folder" && weston-screenshooter) || fail "weston-screenshooter failed"
   mv "$folder"/*.png "$1"
 }
+
+# Waits until the client's protocol log in the file given has a line that
+# matches the extended regular expression; prints the last such line.
+wait_log() {
+  local log=$1 pattern=$2 line=
+  for _ in $(seq 400); do
+    line=$(grep -E -- "$pattern" "$log" | tail -n1 || true)
+    if [ -n "$line" ]; then
+      echo "$line"
+      return 0
+    fi
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended: $(grep -v '^\[' "$log")"
+    sleep 0.05
+  done
+  fail "the protocol log shows no '$pattern'"
+}
