@@ -14,7 +14,8 @@ default_packages=(
   qt6-base-dev libgl-dev             # the window
   fonts-ipafont-gothic               # Japanese text in the window
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl  # real-window checks
-  desktop-file-utils appstream       # desktop entry and metadata checks
+  qt6-wayland weston                 # the window under Wayland, and its check
+  desktop-file-utils appstream librsvg2-bin  # desktop entry, metadata and icon checks
   libglib2.0-bin                     # gio launch, the desktop entry's launcher
   clang-format clang-tidy            # lint
   g++-mingw-w64-x86-64-posix wine wine64  # the platform's profile functions, for the tests

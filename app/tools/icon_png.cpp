@@ -1,5 +1,6 @@
-// Writes the icon's picture as PNG files for the desktop: the XPM source
-// scaled by whole factors, pixel for pixel.
+// Writes an icon picture as a PNG file for the desktop: the XPM source
+// scaled by a whole factor, pixel for pixel; any other size is refused, so
+// that no size is sampled unevenly from another.
 // Usage: icon_png <icon.xpm> <out.png> <size>
 #include <QImage>
 #include <cstdio>
@@ -14,6 +15,11 @@ int main(int argc, char** argv) {
   const int size = std::atoi(argv[3]);
   if (source.isNull() || size <= 0) {
     std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
+    return 1;
+  }
+  if (source.width() != source.height() || size % source.width() != 0) {
+    std::fprintf(stderr, "%s: %d is no whole multiple of the %dx%d picture %s\n", argv[0], size,
+                 source.width(), source.height(), argv[1]);
     return 1;
   }
   const QImage scaled = source.convertToFormat(QImage::Format_ARGB32)

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -35,6 +36,7 @@ class ViewJourney : public ::testing::Test {
     ui::CopySavedValues(ui::DefaultSavedValues(), dlg_);  // a first start
     app_.m_pMainWnd = &dlg_;
     QTimer::singleShot(0, [&] {
+      main_window_ = Window()->windowHandle();
       steps(dlg_);
       if (dlg_.ContinueModal()) {
         QTest::keyClick(Window(), Qt::Key_Escape);
@@ -66,7 +68,8 @@ class ViewJourney : public ::testing::Test {
   }
   void Click(int id) { QTest::mouseClick(Widget<QPushButton>(id), Qt::LeftButton); }
 
-  platform::AfxState state_;  // first made, last gone
+  const QWindow* main_window_ = nullptr;  // the main window's, while it runs
+  platform::AfxState state_;              // first made, last gone
   CMainApp app_;
   platform::qt::QtView view_;
   ui::CMainDlg dlg_;
@@ -124,6 +127,7 @@ TEST_F(ViewJourney, ATextThatIsNoNumberIsReportedInARealMessageBox) {
   QString caption;
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
+  const QWindow* box_parent = nullptr;
   Run([&](ui::CMainDlg&) {
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -131,6 +135,7 @@ TEST_F(ViewJourney, ATextThatIsNoNumberIsReportedInARealMessageBox) {
       caption = box->windowTitle();
       text = box->text();
       icon = box->icon();
+      box_parent = box->windowHandle()->transientParent();
       QTest::keyClick(box, Qt::Key_Return);
     });
     Type(ui::IDC_VIDEO, "x");
@@ -140,10 +145,13 @@ TEST_F(ViewJourney, ATextThatIsNoNumberIsReportedInARealMessageBox) {
   EXPECT_EQ(caption, "Vellumbrix");
   EXPECT_EQ(text, QString::fromUtf8("整数を入力してください。"));
   EXPECT_EQ(icon, QMessageBox::Warning);
+  EXPECT_EQ(box_parent, main_window_) << "the box is the main window's transient window";
 }
 
 TEST_F(ViewJourney, AltSpaceAndAOpenTheAboutBox) {
   QString about_title;
+  const QWindow* menu_parent = nullptr;
+  const QWindow* about_parent = nullptr;
   Run([&](ui::CMainDlg&) {
     QTimer::singleShot(0, [&] {
       // The system menu is open: A picks the about entry, whose box runs
@@ -152,16 +160,22 @@ TEST_F(ViewJourney, AltSpaceAndAOpenTheAboutBox) {
         auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         about_title = box->windowTitle();
+        about_parent = box->windowHandle()->transientParent();
         QTest::keyClick(box, Qt::Key_Escape);
       });
       QWidget* menu = QApplication::activePopupWidget();
       ASSERT_NE(menu, nullptr);
+      menu_parent = menu->windowHandle()->transientParent();
       QTest::keyClick(menu, Qt::Key_A);
     });
     QTest::keyClick(Window(), Qt::Key_Space, Qt::AltModifier);
     EXPECT_TRUE(dlg_.ContinueModal());
   });
   EXPECT_EQ(about_title, QString::fromUtf8("Vellumbrixのﾊﾞｰｼﾞｮﾝ情報"));
+  // Transient windows of the main window, as the window system must know
+  // them to place them (Wayland places nothing else).
+  EXPECT_EQ(menu_parent, main_window_) << "the system menu";
+  EXPECT_EQ(about_parent, main_window_) << "the about box";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -143,8 +144,12 @@ void DialogInput::OpenSystemMenu(QPoint global) {
       !widgets_.dialog->AcceptsInput()) {
     return;
   }
-  // No parent: the window may go while the menu is open.
+  // No parent: the window may go while the menu is open. The window stays
+  // its transient parent (a weak link), so that the window system knows
+  // whose menu it is; Wayland places a popup only relative to its parent.
   QMenu menu;
+  menu.winId();
+  menu.windowHandle()->setTransientParent(widgets_.window->windowHandle());
   menu.setFont(widgets_.font);
   for (const MenuItem& item : widgets_.dialog->SystemMenu()) {
     if ((item.flags & MF_SEPARATOR) != 0) {

@@ -1,6 +1,7 @@
 #include "dialog_mirror.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -146,10 +147,13 @@ void DialogMirror::SyncVisible(HWND window) {
     return;
   }
   if (!widgets_.window->isVisible()) {
-    if (!placed_) {
+    // Where a window opens is the compositor's on Wayland, which lets no
+    // client place its windows: a dialog there opens where the compositor
+    // puts the transient window of its owner.
+    if (!placed_ && !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
       PlaceBeforeFirstShow();
-      placed_ = true;
     }
+    placed_ = true;
     widgets_.window->show();
     widgets_.window->activateWindow();
   }

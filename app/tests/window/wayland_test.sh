@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The calculator as a native Wayland client under Weston. Headless: its main
+# window appears on the compositor's output (the client's protocol log and a
+# screenshot, kept as <screenshot.png>), and SIGTERM, the end of the session,
+# saves the values; nothing can type there, so the values saved are the ones
+# read at the start, written without the leading zeros the file had, which
+# shows that the save ran. In a window on an Xvfb, where Weston has a seat:
+# a size typed into the window is saved at SIGTERM, a message box open at
+# that moment closed first; the system menu is a popup of the main window
+# and the about box a transient toplevel of it.
+# Usage: wayland_test.sh <Vellumbrix.EXE> <screenshot.png>
+source "$(dirname "$0")/weston.sh"
+exe=$1
+shot=$2
+title="Vellumbrix for making DVD"
+
+mkdir -p "$WORK/Tools" "$WORK/empty-path"
+cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
+ini="$WORK/Tools/Vellumbrix.INI"
+log="$WORK/protocol.log"
+
+start_app() {
+  WAYLAND_DEBUG=client PATH="$WORK/empty-path" "$WORK/Tools/Vellumbrix.EXE" \
+    >"$WORK/app.out" 2>"$log" &
+  APP_PID=$!
+}
+
+# Ends the program with SIGTERM; it must die of it, the file holding these
+# printf-style bytes.
+expect_saved_at_sigterm() {
+  kill -s TERM "$APP_PID"
+  for _ in $(seq 200); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  local status=0
+  wait "$APP_PID" || status=$?
+  APP_PID=
+  [ "$status" = $((128 + 15)) ] || fail "after SIGTERM the exit status was $status"
+  if ! cmp -s "$ini" <(printf "$1"); then
+    od -c "$ini" >&2
+    fail "the values were not saved at SIGTERM"
+  fi
+}
+
+# ---- Headless.
+start_weston
+printf '[Value]\r\nVideo=004000\r\nAudio=192\r\nTime=07200\r\nSize=4700000\r\nHosei=1\r\nPer=05\r\n' >"$ini"
+start_app
+# The main window: an xdg toplevel with its caption, configured by the
+# compositor and given a buffer after that.
+toplevel=$(wait_toplevel "$log" "$title")
+for _ in $(seq 400); do
+  sed -n '/ack_configure/,$p' "$log" | grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' && break
+  sleep 0.05
+done
+sed -n '/ack_configure/,$p' "$log" | grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' ||
+  fail "the main window got no buffer"
+echo "ok: the main window is a Wayland toplevel ($toplevel) with a buffer"
+
+# On the output, below the panel: a window-sized area of the dialog's
+# background colour (Qt's grey, whose shade differs by a step between an
+# active and an inactive window).
+width=0 height=0
+for _ in $(seq 100); do
+  screenshot "$shot"
+  read -r width height < <(convert "$shot" -crop +0+40 +repage -fuzz 2% -fill black \
+    +opaque '#EEEEEE' -fill white -opaque '#EEEEEE' -trim -format '%w %h\n' info: 2>/dev/null ||
+    echo 0 0)
+  if [ "$width" -ge 300 ] && [ "$height" -ge 200 ]; then break; fi
+  sleep 0.1
+done
+[ "$width" -ge 300 ] && [ "$height" -ge 200 ] ||
+  fail "the screenshot $shot shows no window (${width}x${height})"
+echo "ok: the screenshot shows a ${width}x${height} window (kept as $shot)"
+
+expect_saved_at_sigterm '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\nPer=5\r\n'
+echo "ok: SIGTERM under headless Wayland saves the values and the process dies of it"
+kill "$WESTON_PID"
+wait "$WESTON_PID" 2>/dev/null || true
+WESTON_PID=
+rm -rf "$XDG_RUNTIME_DIR"
+
+# ---- With a seat: Tab from the size's clear button into the KByte edit,
+# 1234, Tab; then F1, which without a help viewer shows the failure message:
+# once that box is up, the keys before it have been handled.
+start_weston x11
+printf '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n' >"$ini"
+start_app
+wait_toplevel "$log" "$title" >/dev/null
+# The compositor hands the keyboard to the new window once it maps.
+wait_log "$log" 'wl_keyboard@[0-9]+\.enter\(' >/dev/null
+send_keys Tab 1 2 3 4 Tab F1
+wait_toplevel "$log" "Vellumbrix" >/dev/null
+expect_saved_at_sigterm '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
+echo "ok: a size typed under Wayland is saved at SIGTERM, the message box open then closed first"
+
+# The system menu (Alt+Space): a popup on the main window's surface with a
+# grab of the seat. A opens the about box: a toplevel whose parent is the
+# main window. SIGTERM with the box open ends both and saves.
+start_app
+main=$(wait_toplevel "$log" "$title")
+surface=$(wait_log "$log" "-> xdg_surface@[0-9]+\\.get_toplevel\\(new id $main\\)" |
+  sed 's/.*-> \(xdg_surface@[0-9]*\).*/\1/')
+wait_log "$log" 'wl_keyboard@[0-9]+\.enter\(' >/dev/null
+send_keys alt+space
+popup=$(wait_log "$log" "get_popup\\(new id xdg_popup@[0-9]+, $surface, " |
+  sed 's/.*new id \(xdg_popup@[0-9]*\).*/\1/')
+wait_log "$log" "-> $popup\\.grab\\(wl_seat" >/dev/null
+send_keys a
+about=$(wait_toplevel "$log" "Vellumbrixのﾊﾞｰｼﾞｮﾝ情報")
+grep -qF -- "-> $about.set_parent($main)" "$log" || fail "the about box is no transient window of the main window"
+expect_saved_at_sigterm '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
+echo "ok: under Wayland the system menu is a popup of the main window, the about box its transient window"

@@ -1,0 +1,114 @@
+# Shared by the Wayland tests: a Weston of their own, its socket in a private
+# runtime folder, for Qt's Wayland platform plugin. Source it; it sets
+# XDG_RUNTIME_DIR, WAYLAND_DISPLAY and QT_QPA_PLATFORM and cleans up on exit.
+# Headless Weston has no seat: nothing can type or click in it. Weston in a
+# window of an Xvfb of its own has one, fed by X events sent to that window.
+set -euo pipefail
+
+WORK=$(mktemp -d)
+XVFB_PID=
+WESTON_PID=
+WESTON_WINDOW=
+APP_PID=
+
+cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+  [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Starts Weston with the pixman renderer (which can take screenshots) and
+# waits until its socket is there; --debug lets any client take one. With
+# no argument on the headless backend; `start_weston x11` in a window of an
+# Xvfb of its own, whose id is then in WESTON_WINDOW.
+start_weston() {
+  export XDG_RUNTIME_DIR="$WORK/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  local backend=headless-backend.so
+  unset DISPLAY
+  if [ "${1:-}" = x11 ]; then
+    backend=x11-backend.so
+    exec 3>"$WORK/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+      if [ -s "$WORK/display" ]; then break; fi
+      sleep 0.05
+    done
+    exec 3>&-
+    [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$(head -n1 "$WORK/display")"
+  fi
+  weston --backend="$backend" --use-pixman --width=1024 --height=768 \
+    --socket=wayland-test --idle-time=0 --debug >"$WORK/weston.log" 2>&1 &
+  WESTON_PID=$!
+  for _ in $(seq 200); do
+    if [ -S "$XDG_RUNTIME_DIR/wayland-test" ]; then
+      WESTON_WINDOW=$(sed -n 's/.*x11 output .*window id \([0-9]*\).*/\1/p' "$WORK/weston.log")
+      if [ -z "$XVFB_PID" ] || [ -n "$WESTON_WINDOW" ]; then
+        export WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland
+        unset DISPLAY  # the program is a Wayland client only
+        return 0
+      fi
+    fi
+    kill -0 "$WESTON_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  fail "Weston did not start: $(cat "$WORK/weston.log")"
+}
+
+# Real keys for the Wayland client with Weston's keyboard focus: X key
+# events into Weston's window on its Xvfb.
+send_keys() {
+  DISPLAY=":$(head -n1 "$WORK/display")" xdotool windowfocus --sync "$WESTON_WINDOW" \
+    key --delay 30 "$@"
+}
+
+# Waits until the client's protocol log (WAYLAND_DEBUG=client) in the file
+# given shows an xdg toplevel with this exact title; prints its object.
+wait_toplevel() {
+  local log=$1 title=$2 toplevel=
+  for _ in $(seq 400); do
+    toplevel=$(sed -n "s/.*-> \(xdg_toplevel@[0-9]*\)\.set_title(\"$title\")/\1/p" "$log" |
+      tail -n1)
+    if [ -n "$toplevel" ]; then
+      echo "$toplevel"
+      return 0
+    fi
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended: $(grep -v '^\[' "$log")"
+    sleep 0.05
+  done
+  fail "no Wayland window '$title'"
+}
+
+# Takes a screenshot of the whole output into the file given.
+screenshot() {
+  local folder="$WORK/shots"
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  (cd "$folder" && weston-screenshooter) || fail "weston-screenshooter failed"
+  mv "$folder"/*.png "$1"
+}
+
+# Waits until the client's protocol log in the file given has a line that
+# matches the extended regular expression; prints the last such line.
+wait_log() {
+  local log=$1 pattern=$2 line=
+  for _ in $(seq 400); do
+    line=$(grep -E -- "$pattern" "$log" | tail -n1 || true)
+    if [ -n "$line" ]; then
+      echo "$line"
+      return 0
+    fi
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended: $(grep -v '^\[' "$log")"
+    sleep 0.05
+  done
+  fail "the protocol log shows no '$pattern'"
+}
