@@ -29,18 +29,9 @@ start_app() {
 # printf-style bytes.
 expect_saved_at_sigterm() {
   kill -s TERM "$APP_PID"
-  for _ in $(seq 200); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  local status=0
-  wait "$APP_PID" || status=$?
-  APP_PID=
-  [ "$status" = $((128 + 15)) ] || fail "after SIGTERM the exit status was $status"
-  if ! cmp -s "$ini" <(printf "$1"); then
-    od -c "$ini" >&2
-    fail "the values were not saved at SIGTERM"
-  fi
+  wait_exit
+  [ "$APP_STATUS" = $((128 + 15)) ] || fail "after SIGTERM the exit status was $APP_STATUS"
+  expect_bytes "$ini" "$1"
 }
 
 # ---- Headless.

@@ -3,26 +3,12 @@
 # XDG_RUNTIME_DIR, WAYLAND_DISPLAY and QT_QPA_PLATFORM and cleans up on exit.
 # Headless Weston has no seat: nothing can type or click in it. Weston in a
 # window of an Xvfb of its own has one, fed by X events sent to that window.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"  # WORK, fail, start_xvfb, wait_exit, ...
 
-WORK=$(mktemp -d)
-XVFB_PID=
 WESTON_PID=
 WESTON_WINDOW=
-APP_PID=
-
-cleanup() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-  [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+XVFB_DISPLAY=
+trap '[ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null; cleanup' EXIT
 
 # Starts Weston with the pixman renderer (which can take screenshots) and
 # waits until its socket is there; --debug lets any client take one. With
@@ -35,16 +21,8 @@ start_weston() {
   unset DISPLAY
   if [ "${1:-}" = x11 ]; then
     backend=x11-backend.so
-    exec 3>"$WORK/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 100); do
-      if [ -s "$WORK/display" ]; then break; fi
-      sleep 0.05
-    done
-    exec 3>&-
-    [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-    export DISPLAY=":$(head -n1 "$WORK/display")"
+    start_xvfb
+    XVFB_DISPLAY=$DISPLAY
   fi
   weston --backend="$backend" --use-pixman --width=1024 --height=768 \
     --socket=wayland-test --idle-time=0 --debug >"$WORK/weston.log" 2>&1 &
@@ -67,25 +45,14 @@ start_weston() {
 # Real keys for the Wayland client with Weston's keyboard focus: X key
 # events into Weston's window on its Xvfb.
 send_keys() {
-  DISPLAY=":$(head -n1 "$WORK/display")" xdotool windowfocus --sync "$WESTON_WINDOW" \
-    key --delay 30 "$@"
+  DISPLAY="$XVFB_DISPLAY" xdotool windowfocus --sync "$WESTON_WINDOW" key --delay 30 "$@"
 }
 
 # Waits until the client's protocol log (WAYLAND_DEBUG=client) in the file
 # given shows an xdg toplevel with this exact title; prints its object.
 wait_toplevel() {
-  local log=$1 title=$2 toplevel=
-  for _ in $(seq 400); do
-    toplevel=$(sed -n "s/.*-> \(xdg_toplevel@[0-9]*\)\.set_title(\"$title\")/\1/p" "$log" |
-      tail -n1)
-    if [ -n "$toplevel" ]; then
-      echo "$toplevel"
-      return 0
-    fi
-    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended: $(grep -v '^\[' "$log")"
-    sleep 0.05
-  done
-  fail "no Wayland window '$title'"
+  wait_log "$1" "-> xdg_toplevel@[0-9]+\.set_title\(\"$2\"\)" |
+    sed 's/.*-> \(xdg_toplevel@[0-9]*\)\.set_title.*/\1/'
 }
 
 # Takes a screenshot of the whole output into the file given.
