@@ -72,8 +72,9 @@ std::vector<std::string> DvdWarnings(calc::Case which, std::int32_t video, std::
   }
   if (size_kb > kLargestDiscKB) {
     warnings.push_back("the size is " + std::to_string(std::int64_t{size_kb} * 1000) + " bytes (" +
-                       std::to_string(size_kb / 1000) +
-                       " MB), beyond the largest DVD of 8400000000 bytes (8400 MB, dual layer)");
+                       std::to_string(size_kb / 1000) + " MB), beyond the largest DVD of " +
+                       std::to_string(kLargestDiscKB * 1000) + " bytes (" +
+                       std::to_string(kLargestDiscKB / 1000) + " MB, dual layer)");
   }
   return warnings;
 }
