@@ -189,8 +189,13 @@ void DialogMirror::ApplyFocus() {
   if (target == nullptr) {
     target = widgets_.window;
   }
-  if (QApplication::focusWidget() != target) {
+  if (QWidget* before = QApplication::focusWidget(); before != target) {
     target->setFocus(Qt::OtherFocusReason);
+    // A field that loses Qt's focus drops its selection; the model's edit
+    // keeps it.
+    if (HWND left = widgets_.ControlOf(before); IsTextWindow(left)) {
+      SyncField(left);
+    }
   }
   if (IsTextWindow(focus)) {
     SyncField(focus);

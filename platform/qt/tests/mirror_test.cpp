@@ -2,6 +2,7 @@
 // view's updating of a widget never comes back to the model.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -61,6 +62,27 @@ TEST_F(ViewTest, EnablingVisibilityAndFocusAreMirrored) {
   SetWindowText(dialog->Item(IDC_PER), J("１２３"));
   SendMessage(dialog->Item(IDC_PER), EM_SETSEL, 2, 6);  // bytes: the last two characters
   EXPECT_EQ(static_cast<QLineEdit*>(per)->selectedText(), Q("２３"));
+}
+
+TEST_F(ViewTest, AFieldTheFocusLeavesKeepsTheModelsSelection) {
+  const auto dialog = Open();
+  QApplication::setActiveWindow(Window(*dialog));
+  for (const int id : {IDC_SIZE, IDC_MB}) {
+    HWND field = dialog->Item(id);
+    SetFocus(field);
+    SetWindowText(field, "1234");
+    SendMessage(field, id == IDC_MB ? CB_SETEDITSEL : EM_SETSEL, id == IDC_MB ? 0 : 1,
+                id == IDC_MB ? static_cast<LPARAM>(1 | (3 << 16)) : 3);
+    SetFocus(dialog->Item(IDC_GO));
+    // Qt's field drops its selection when it loses the focus; the model's
+    // edit keeps it, and so must the widget.
+    auto* widget = qobject_cast<QLineEdit*>(view_.ControlWidget(field));
+    if (widget == nullptr) {
+      widget = Widget<QComboBox>(*dialog, id)->lineEdit();
+    }
+    EXPECT_EQ(widget->selectedText(), "23") << id;
+    EXPECT_EQ(widget->cursorPosition(), 3) << id;
+  }
 }
 
 TEST_F(ViewTest, ListChangesKeepTheFieldAsTheModelHasIt) {
