@@ -189,16 +189,15 @@ void DialogMirror::ApplyFocus() {
   if (target == nullptr) {
     target = widgets_.window;
   }
-  if (QWidget* before = QApplication::focusWidget(); before != target) {
+  if (QApplication::focusWidget() != target) {
     target->setFocus(Qt::OtherFocusReason);
-    // A field that loses Qt's focus drops its selection; the model's edit
-    // keeps it.
-    if (HWND left = widgets_.ControlOf(before); IsTextWindow(left)) {
-      SyncField(left);
-    }
   }
-  if (IsTextWindow(focus)) {
-    SyncField(focus);
+  // A field that loses Qt's focus (or had it while a list or a menu was
+  // open) drops its selection; the model's edit keeps it.
+  for (HWND control : widgets_.dialog->Children()) {
+    if (IsTextWindow(control)) {
+      SyncField(control);
+    }
   }
 }
 
@@ -241,6 +240,8 @@ void DialogMirror::SyncDropDown(HWND combo) {
   } else {
     box->HideList();
   }
+  // Qt's list takes the field's selection away as it opens and closes.
+  SyncField(combo);
 }
 
 void DialogMirror::SyncIcon() {

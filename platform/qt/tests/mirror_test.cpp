@@ -85,6 +85,21 @@ TEST_F(ViewTest, AFieldTheFocusLeavesKeepsTheModelsSelection) {
   }
 }
 
+TEST_F(ViewTest, OpeningAndClosingTheListKeepTheFieldsSelection) {
+  const auto dialog = Open();
+  QApplication::setActiveWindow(Window(*dialog));
+  HWND mb = dialog->Item(IDC_MB);
+  QLineEdit* field = Widget<QComboBox>(*dialog, IDC_MB)->lineEdit();
+  SetFocus(mb);
+  SetWindowText(mb, "4700");
+  SendMessage(mb, CB_SETEDITSEL, 0, static_cast<LPARAM>(1 | (3 << 16)));
+  for (const WPARAM open : {1U, 0U}) {
+    SendMessage(mb, CB_SHOWDROPDOWN, open);
+    EXPECT_EQ(field->selectedText(), "70") << open;
+    EXPECT_EQ(field->cursorPosition(), 3) << open;
+  }
+}
+
 TEST_F(ViewTest, ListChangesKeepTheFieldAsTheModelHasIt) {
   const auto dialog = Open();
   HWND mb = dialog->Item(IDC_MB);
