@@ -71,6 +71,13 @@ bool TextField::Fits(const QString& text) const {
   return fontMetrics().horizontalAdvance(text) <= TextAreaWidth();
 }
 
+bool TextField::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) {
+    return QWidget::event(event);  // NOLINT(bugprone-parent-virtual-call): not QLineEdit's
+  }
+  return QLineEdit::event(event);
+}
+
 // ---- ComboBox ----------------------------------------------------------------
 
 ComboBox::ComboBox(WidgetInput& input, HWND combo, QWidget* parent)

@@ -64,6 +64,11 @@ class TextField : public QLineEdit {
   // The width the text may take without scrolling.
   [[nodiscard]] int TextAreaWidth() const;
   [[nodiscard]] bool Fits(const QString& text) const;
+
+ protected:
+  // QLineEdit drops the selection of every field without the focus when its
+  // window is activated; the model's edits keep theirs.
+  bool event(QEvent* event) override;
 };
 
 // A drop-down combo box: an editable field and a list that opens below it

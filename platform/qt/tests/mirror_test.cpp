@@ -85,6 +85,18 @@ TEST_F(ViewTest, AFieldTheFocusLeavesKeepsTheModelsSelection) {
   }
 }
 
+TEST_F(ViewTest, ActivatingTheWindowKeepsTheSelectionOfFieldsWithoutTheFocus) {
+  const auto dialog = Open();
+  HWND size = dialog->Item(IDC_SIZE);
+  SetWindowText(size, "1234");
+  SendMessage(size, EM_SETSEL, 1, 3);
+  SetFocus(dialog->Item(IDC_GO));
+  QApplication::setActiveWindow(nullptr);
+  QApplication::setActiveWindow(Window(*dialog));
+  QApplication::processEvents();  // Qt's line edit deselects on a zero timer
+  EXPECT_EQ(Widget<QLineEdit>(*dialog, IDC_SIZE)->selectedText(), "23");
+}
+
 TEST_F(ViewTest, OpeningAndClosingTheListKeepTheFieldsSelection) {
   const auto dialog = Open();
   QApplication::setActiveWindow(Window(*dialog));
