@@ -84,6 +84,9 @@ ComboBox::ComboBox(WidgetInput& input, HWND combo, QWidget* parent)
     : QComboBox(parent), input_(input), combo_(combo), field_(new TextField(this)) {
   setEditable(true);
   setLineEdit(field_);
+  // Qt makes the item the field names current when the field's editing
+  // finishes (the focus leaves it); the current item is the model's.
+  disconnect(field_, &QLineEdit::editingFinished, this, nullptr);
   setCompleter(nullptr);
   field_->setCompleter(nullptr);
   setInsertPolicy(QComboBox::NoInsert);

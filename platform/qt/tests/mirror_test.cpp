@@ -112,6 +112,20 @@ TEST_F(ViewTest, OpeningAndClosingTheListKeepTheFieldsSelection) {
   }
 }
 
+TEST_F(ViewTest, AFieldThatNamesAnItemDoesNotChooseItWhenTheFocusLeaves) {
+  const auto dialog = Open();
+  QApplication::setActiveWindow(Window(*dialog));
+  HWND mb = dialog->Item(IDC_MB);
+  SetFocus(mb);
+  SetWindowText(mb, "650");
+  SetFocus(dialog->Item(IDC_GO));
+  QApplication::setActiveWindow(nullptr);
+  // Qt's editable combo box makes the item its text names current when its
+  // editing finishes; the model's current item is none.
+  EXPECT_EQ(SendMessage(mb, CB_GETCURSEL), CB_ERR);
+  EXPECT_EQ(Widget<QComboBox>(*dialog, IDC_MB)->currentIndex(), -1);
+}
+
 TEST_F(ViewTest, ListChangesKeepTheFieldAsTheModelHasIt) {
   const auto dialog = Open();
   HWND mb = dialog->Item(IDC_MB);
