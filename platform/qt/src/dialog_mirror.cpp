@@ -189,7 +189,13 @@ void DialogMirror::ApplyFocus() {
   if (target == nullptr) {
     target = widgets_.window;
   }
-  if (QApplication::focusWidget() != target) {
+  // Qt's focus widget and the window's own can differ while the window is
+  // not active (Qt keeps a focus that a closing list gave back); both follow
+  // the model.
+  if (QApplication::focusWidget() != target || widgets_.window->focusWidget() != target) {
+    if (QApplication::focusWidget() == target) {
+      target->clearFocus();  // setFocus leaves a widget with Qt's focus as it is
+    }
     target->setFocus(Qt::OtherFocusReason);
   }
   // A field that loses Qt's focus (or had it while a list or a menu was

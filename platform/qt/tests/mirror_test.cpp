@@ -126,6 +126,22 @@ TEST_F(ViewTest, AFieldThatNamesAnItemDoesNotChooseItWhenTheFocusLeaves) {
   EXPECT_EQ(Widget<QComboBox>(*dialog, IDC_MB)->currentIndex(), -1);
 }
 
+TEST_F(ViewTest, TheFocusMovesInAWindowThatIsNotActive) {
+  const auto dialog = Open();
+  HWND mb = dialog->Item(IDC_MB);
+  QApplication::setActiveWindow(nullptr);
+  SetFocus(mb);
+  SendMessage(mb, CB_SHOWDROPDOWN, 1);
+  // The window activated and deactivated while the list is open: Qt keeps
+  // its focus widget, the combo box, once the list has closed.
+  QApplication::setActiveWindow(Window(*dialog));
+  QApplication::setActiveWindow(nullptr);
+  SetFocus(dialog->Item(IDC_GO));
+  EXPECT_EQ(Window(*dialog)->focusWidget(), view_.ControlWidget(dialog->Item(IDC_GO)));
+  SetFocus(mb);
+  EXPECT_EQ(Window(*dialog)->focusWidget(), view_.ControlWidget(mb));
+}
+
 TEST_F(ViewTest, ListChangesKeepTheFieldAsTheModelHasIt) {
   const auto dialog = Open();
   HWND mb = dialog->Item(IDC_MB);
