@@ -65,7 +65,7 @@ void DialogMirror::SyncText(HWND window) {
       SyncField(window);
       break;
     case WindowKind::kStaticText:
-      static_cast<QLabel*>(widget)->setText(FromCp932(window->Text()));
+      static_cast<StaticText*>(widget)->SetText(FromCp932(window->Text()));
       break;
     default:
       break;
