@@ -1,7 +1,8 @@
 // Every static text of the calculator's two windows shows whole in the Qt
 // view (offscreen): the pixels it really paints, in the font its widget
-// really uses, cover the whole text on one line, inside the client area and
-// clear of every other control. The time text for each of its forms.
+// really uses, at one and two device pixels per pixel, cover the whole text
+// on one line, inside the client area and clear of every other control. The time text for each of
+// its forms.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -45,23 +46,26 @@ QRect InkOf(const QImage& image) {
   return box;
 }
 
-// What `widget` paints of its own (no background), as a box in its parent's
-// coordinates.
-QRect InkOf(QWidget& widget) {
-  QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+// What `widget` paints of its own (no background) at `scale` device pixels
+// per pixel, as a box of device pixels in its parent's coordinates.
+QRect InkOf(QWidget& widget, int scale) {
+  QImage image(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
   image.fill(Qt::transparent);
   widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-  return InkOf(image).translated(widget.pos());
+  return InkOf(image).translated(widget.pos() * scale);
 }
 
 // What `text` paints in `font` on one line with nothing in the way, placed
-// as a static control at `control` places it: from its left edge, or up to
-// its right edge, or about its centre.
-QRect WholeInk(const QFont& font, const QString& text, const QRect& control, Qt::Alignment align) {
+// as a static control at `control` places it (from its left edge, up to its
+// right edge, or about its centre), in device pixels as InkOf gives them.
+QRect WholeInk(const QFont& font, const QString& text, const QRect& control, Qt::Alignment align,
+               int scale) {
   const QFontMetrics metrics(font);
   const int margin = metrics.horizontalAdvance(text) + 2 * metrics.height();
-  QImage image(control.right() + 2 * margin, control.bottom() + 2 * margin,
+  QImage image(QSize(control.right() + 2 * margin, control.bottom() + 2 * margin) * scale,
                QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
   image.fill(Qt::transparent);
   QRect area = control.translated(margin, margin);
   if (align & Qt::AlignRight) {
@@ -69,14 +73,14 @@ QRect WholeInk(const QFont& font, const QString& text, const QRect& control, Qt:
   } else if (align & Qt::AlignHCenter) {
     area.adjust(-margin, 0, margin, 0);
   } else {
-    area.setRight(image.width() - 1);
+    area.setRight(control.right() + 2 * margin - 1);
   }
   QPainter painter(&image);
   painter.setFont(font);
   QApplication::style()->drawItemText(&painter, area, static_cast<int>(align | Qt::AlignTop),
                                       QApplication::palette(), true, text);
   painter.end();
-  return InkOf(image).translated(-margin, -margin);
+  return InkOf(image).translated(-margin * scale, -margin * scale);
 }
 
 Qt::Alignment AlignmentOf(platform::HWND label) {
@@ -120,14 +124,18 @@ class TextsShowWhole : public ::testing::Test {
     auto* widget = qobject_cast<QLabel*>(view_.ControlWidget(label));
     ASSERT_NE(widget, nullptr);
     ASSERT_EQ(widget->text(), text);
-    const QRect ink = InkOf(*widget);
+    const QRect ink = InkOf(*widget, 1);
     SCOPED_TRACE(text.toStdString() + " in " +
                  std::to_string(QFontInfo(widget->font()).pixelSize()) + " px");
     const platform::qt::BaseUnits base = view_.DialogBaseUnits(dialog);
     const QRect control =
         platform::qt::ToPixels(base, label->X(), label->Y(), label->Width(), label->Height());
-    EXPECT_EQ(ink, WholeInk(widget->font(), text, control, AlignmentOf(label)))
-        << "not drawn whole on one line from its rectangle";
+    // At one and two device pixels per pixel.
+    for (const int scale : {1, 2}) {
+      EXPECT_EQ(InkOf(*widget, scale),
+                WholeInk(widget->font(), text, control, AlignmentOf(label), scale))
+          << "not drawn whole on one line from its rectangle, at scale " << scale;
+    }
     const QDialog* window = view_.DialogWidget(dialog);
     EXPECT_TRUE(window->rect().contains(ink)) << "outside the client area";
     for (platform::HWND other : dialog->Children()) {
