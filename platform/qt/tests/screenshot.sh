@@ -95,7 +95,7 @@ app_pid=$!
 wait_for() {
   local name=$1 id=
   for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --pid "$app_pid" --name "^$name\$" 2>/dev/null | head -n1 ||
+    id=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^$name\$" 2>/dev/null | head -n1 ||
       true)
     if [ -n "$id" ]; then
       echo "$id"
