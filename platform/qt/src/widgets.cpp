@@ -10,6 +10,8 @@
 #include <QStyleOptionFrame>
 #include <QStylePainter>
 
+#include "static_layout.h"
+
 namespace platform::qt::detail {
 
 // ---- DialogWindow ------------------------------------------------------------
@@ -164,15 +166,42 @@ void CheckBox::paintEvent(QPaintEvent* /*event*/) {
 
 // ---- StaticText --------------------------------------------------------------
 
-StaticText::StaticText(int flags, QWidget* parent) : QLabel(parent), flags_(flags) {
+StaticText::StaticText(int flags, const QRect& control, const QFont& font, QWidget* parent)
+    : QLabel(parent),
+      flags_(flags),
+      control_(control),
+      free_(control),
+      font_(font),
+      layout_(control) {
   setTextFormat(Qt::PlainText);
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  setGeometry(control);
+}
+
+void StaticText::SetFreeArea(const QRect& free) {
+  free_ = free.united(control_);
+  Place();
+}
+
+void StaticText::SetText(const QString& text) {
+  setText(text);
+  Place();
+}
+
+void StaticText::Place() {
+  const TextPlace place = PlaceStaticText(text(), flags_, font_, control_, free_);
+  layout_ = place.layout;
+  if (font() != place.font) {
+    setFont(place.font);
+  }
+  setGeometry(control_.united(place.extent));
+  update();
 }
 
 void StaticText::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  style()->drawItemText(&painter, contentsRect(), flags_, palette(), isEnabled(), text(),
-                        QPalette::WindowText);
+  style()->drawItemText(&painter, layout_.translated(-pos()), flags_, palette(), isEnabled(),
+                        text(), QPalette::WindowText);
 }
 
 }  // namespace platform::qt::detail

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
+#include <QRect>
 
 #include "platform/types.h"
 
@@ -105,16 +106,32 @@ class CheckBox : public QCheckBox {
 };
 
 // A static text: drawn with its alignment, wrapping and '&' access-key
-// marker the way the static's styles say.
+// marker the way the static's styles say, in its control's rectangle, or in
+// the free space around it when the text does not fit (static_layout.h).
+// The widget covers its rectangle and what the text covers.
 class StaticText : public QLabel {
  public:
-  StaticText(int flags, QWidget* parent);
+  // `font` is the dialog's.
+  StaticText(int flags, const QRect& control, const QFont& font, QWidget* parent);
+
+  // The free space the text may take beyond its rectangle.
+  void SetFreeArea(const QRect& free);
+  // Sets the text and places it.
+  void SetText(const QString& text);
+  // The control's rectangle, in its parent's coordinates.
+  [[nodiscard]] QRect ControlRect() const { return control_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void Place();
+
   int flags_;
+  QRect control_;
+  QRect free_;
+  QFont font_;
+  QRect layout_;  // where the text is laid out, in the parent's coordinates
 };
 
 }  // namespace platform::qt::detail
