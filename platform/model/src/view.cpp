@@ -107,8 +107,8 @@ int ComboKey(HWND combo, UINT key, unsigned modifiers) {
   const bool alt = (modifiers & kModAlt) != 0;
   const bool open = combo->IsDroppedDown();
   if (modifiers == 0 && open && (key == VK_RETURN || key == VK_ESCAPE)) {
-    ComboList::Shut(combo, key == VK_RETURN ? ComboList::Close::kChoose : ComboList::Close::kRestore,
-                    Notify);
+    ComboList::Shut(
+        combo, key == VK_RETURN ? ComboList::Close::kChoose : ComboList::Close::kRestore, Notify);
     return 1;
   }
   if ((modifiers == 0 && key == VK_F4) ||
@@ -119,6 +119,10 @@ int ComboKey(HWND combo, UINT key, unsigned modifiers) {
       ComboList::Open(combo, Notify);
     }
     return 1;
+  }
+  if (key == VK_TAB && open) {
+    ComboList::Shut(combo, ComboList::Close::kKeep, Notify);
+    return -1;  // the focus moves on
   }
   if (modifiers == 0 && (key == VK_DOWN || key == VK_UP || key == VK_PRIOR || key == VK_NEXT)) {
     return ComboList::MoveKey(combo, key, Notify) ? 1 : 0;
@@ -183,8 +187,7 @@ bool UserChooseItem(HWND combo, int index) {
 
 bool UserHighlightItem(HWND combo, int index) {
   if (!IsControl(combo) || combo->Kind() != WindowKind::kComboBox || !combo->AcceptsInput() ||
-      !combo->IsDroppedDown() || index < 0 ||
-      index >= static_cast<int>(combo->Items().size())) {
+      !combo->IsDroppedDown() || index < 0 || index >= static_cast<int>(combo->Items().size())) {
     return false;
   }
   ComboList::Highlight(combo, index);
