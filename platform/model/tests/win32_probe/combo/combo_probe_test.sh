@@ -124,4 +124,18 @@ notify CBN_SELCHANGE text=448 cursel=3 dropped=0 list=3
 after key=down text=320 cursel=3 dropped=0 list=3 focus=combo
 END
 
+# A click on the list's button opens it; another closes it as a click
+# outside does.
+expect text=4700 click=button wait key=down wait click=button <<'END'
+notify CBN_SETFOCUS text= cursel=-1 dropped=0 list=-1
+after text=4700 text=4700 cursel=-1 dropped=0 list=-1 focus=combo
+notify CBN_DROPDOWN text=4700 cursel=-1 dropped=0 list=-1
+after click=button text=4700 cursel=1 dropped=1 list=1 focus=combo
+notify CBN_SELCHANGE text=4700 cursel=2 dropped=1 list=2
+after key=down text=2800 cursel=2 dropped=1 list=2 focus=combo
+notify CBN_SELENDCANCEL text=2800 cursel=1 dropped=1 list=1
+notify CBN_CLOSEUP text=2800 cursel=1 dropped=0 list=1
+after click=button text=2800 cursel=1 dropped=0 list=1 focus=combo
+END
+
 exit "$failed"

@@ -10,7 +10,8 @@
 // Steps: text=<t> (the program sets the field), focus, show (CB_SHOWDROPDOWN
 // TRUE), key=<name> (down up pgdn pgup home end return escape f4 altup
 // altdown tab), type=<c> (one character), hover=<n> / click=<n> (the mouse
-// on list item n), click=dialog (on the dialog's background), wait.
+// on list item n), click=button (the list's button), click=dialog (on the
+// dialog's background), wait.
 //
 // Output lines:
 //   notify <code> text=<field> cursel=<CB_GETCURSEL> dropped=<0|1> list=<LB_GETCURSEL>
@@ -189,7 +190,15 @@ void RunStep(const std::string& step) {
       }
     }
   } else if (name == "hover" || name == "click") {
-    if (arg == "dialog") {
+    if (arg == "button") {
+      COMBOBOXINFO info{};
+      info.cbSize = sizeof info;
+      GetComboBoxInfo(combo, &info);
+      POINT point{(info.rcButton.left + info.rcButton.right) / 2,
+                  (info.rcButton.top + info.rcButton.bottom) / 2};
+      ClientToScreen(combo, &point);
+      Mouse(point, name == "click");
+    } else if (arg == "dialog") {
       RECT rect{};
       GetClientRect(g_dialog, &rect);
       POINT point{rect.right - 10, rect.bottom - 10};
