@@ -63,6 +63,8 @@ bool UserFocus(HWND control, int caret = -1);
 // `dialog`, going to its focused control and to the dialog manager:
 // - Tab / Shift+Tab: the next / previous enabled, visible WS_TABSTOP control
 //   in template order, wrapping; entering an edit or combo selects its text.
+//   An open list closes first, keeping the field (CBN_SELENDCANCEL,
+//   CBN_CLOSEUP).
 // - Enter: with a combo box's list open, the list closes with its
 //   highlighted item (the dialog gets no command); with the focus on a push
 //   button, that button is pressed; otherwise the default push button's
