@@ -386,14 +386,6 @@ std::optional<WORD> Model::UserDelete(HWND control, bool forward) {
   return UserEdit(control, {}, false);
 }
 
-void Model::UserChoose(HWND combo, int index) {
-  SetFocus(combo, false);
-  SetCurSel(combo, index);
-  SetText(combo, combo->items_[static_cast<std::size_t>(index)]);
-  SetSelection(combo, {0, Length(combo->text_)});
-  SetDroppedDown(combo, false);
-}
-
 void Model::ToggleAutoCheck(HWND button) {
   if (button->kind_ == WindowKind::kCheckBox) {
     const DWORD type = button->style_ & BS_TYPEMASK;

@@ -81,9 +81,6 @@ struct Model {
   // Backspace (forward false) or Delete (forward true) in an edit or combo
   // field; the notification due, or nullopt when nothing was deleted.
   static std::optional<WORD> UserDelete(HWND control, bool forward);
-  // The user chooses list item `index`: focus, selection, field, the list
-  // closed (CBN_SELCHANGE due).
-  static void UserChoose(HWND combo, int index);
   // A click on an auto check box turns its check (BN_CLICKED due).
   static void ToggleAutoCheck(HWND button);
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "combo_list.h"
 #include "model.h"
 #include "platform/win32.h"
 #include "platform/window.h"
@@ -25,11 +26,9 @@ bool IsDialog(HWND window) { return Model::IsLive(window) && window->Parent() ==
 
 bool IsControl(HWND window) { return Model::IsLive(window) && window->Parent() != nullptr; }
 
-// The user's choice of list item `index`: its changes, then CBN_SELCHANGE.
-void Choose(HWND combo, int index) {
-  Model::UserChoose(combo, index);
-  detail::WindowClasses::NotifyParent(combo, CBN_SELCHANGE);
-}
+using detail::ComboList;
+
+void Notify(HWND control, WORD code) { detail::WindowClasses::NotifyParent(control, code); }
 
 bool IsButton(const Window* window) {
   return window->Kind() == WindowKind::kPushButton || window->Kind() == WindowKind::kCheckBox;
@@ -101,34 +100,32 @@ bool PressEnter(HWND dialog, HWND focus) {
   return true;
 }
 
-// The keys a focused combo box takes for itself; nullopt-like -1 when it
-// leaves the key to the dialog, else 0 / 1 for refused / taken.
+// The keys a focused combo box takes for itself: -1 when it leaves the key
+// to the dialog, else 0 / 1 for refused / taken. While its list is open,
+// Enter and Escape are the list's, never the dialog's.
 int ComboKey(HWND combo, UINT key, unsigned modifiers) {
   const bool alt = (modifiers & kModAlt) != 0;
-  if (modifiers == 0 && combo->IsDroppedDown() && (key == VK_RETURN || key == VK_ESCAPE)) {
-    Model::SetDroppedDown(combo, false);
+  const bool open = combo->IsDroppedDown();
+  if (modifiers == 0 && open && (key == VK_RETURN || key == VK_ESCAPE)) {
+    ComboList::Shut(
+        combo, key == VK_RETURN ? ComboList::Close::kChoose : ComboList::Close::kRestore, Notify);
     return 1;
   }
-  if (modifiers == 0 && key == VK_F4) {
-    Model::SetDroppedDown(combo, !combo->IsDroppedDown());
-    return 1;
-  }
-  if (alt && (modifiers & ~kModAlt) == 0 && (key == VK_DOWN || key == VK_UP)) {
-    Model::SetDroppedDown(combo, key == VK_DOWN);
-    return 1;
-  }
-  if (modifiers == 0 && (key == VK_DOWN || key == VK_UP)) {
-    const int count = static_cast<int>(combo->Items().size());
-    if (count == 0) {
-      return 0;
-    }
-    const int current = combo->CurSel();
-    const int next =
-        current < 0 ? 0 : std::clamp(current + (key == VK_DOWN ? 1 : -1), 0, count - 1);
-    if (next != current) {
-      Choose(combo, next);
+  if ((modifiers == 0 && key == VK_F4) ||
+      (alt && (modifiers & ~kModAlt) == 0 && (key == VK_DOWN || key == VK_UP))) {
+    if (open) {
+      ComboList::Shut(combo, ComboList::Close::kKeep, Notify);
+    } else {
+      ComboList::Open(combo, Notify);
     }
     return 1;
+  }
+  if (key == VK_TAB && open) {
+    ComboList::Shut(combo, ComboList::Close::kKeep, Notify);
+    return -1;  // the focus moves on
+  }
+  if (modifiers == 0 && (key == VK_DOWN || key == VK_UP || key == VK_PRIOR || key == VK_NEXT)) {
+    return ComboList::MoveKey(combo, key, Notify) ? 1 : 0;
   }
   return -1;
 }
@@ -184,7 +181,16 @@ bool UserChooseItem(HWND combo, int index) {
       index < 0 || index >= static_cast<int>(combo->Items().size())) {
     return false;
   }
-  Choose(combo, index);
+  ComboList::Choose(combo, index, Notify);
+  return true;
+}
+
+bool UserHighlightItem(HWND combo, int index) {
+  if (!IsControl(combo) || combo->Kind() != WindowKind::kComboBox || !combo->AcceptsInput() ||
+      !combo->IsDroppedDown() || index < 0 || index >= static_cast<int>(combo->Items().size())) {
+    return false;
+  }
+  ComboList::Highlight(combo, index);
   return true;
 }
 
@@ -193,7 +199,11 @@ bool UserShowDropDown(HWND combo, bool open) {
       !Focus(combo)) {
     return false;
   }
-  Model::SetDroppedDown(combo, open);
+  if (open) {
+    ComboList::Open(combo, Notify);
+  } else {
+    ComboList::Shut(combo, ComboList::Close::kOutside, Notify);
+  }
   return true;
 }
 

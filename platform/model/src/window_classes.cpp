@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "combo_list.h"
 #include "model.h"
 #include "platform/window.h"
 #include "text/ascii.h"
@@ -302,7 +303,11 @@ LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARA
       return Model::FindItem(window->Items(), static_cast<int>(static_cast<LPARAM>(wparam)),
                              LparamText(lparam), message == CB_FINDSTRINGEXACT);
     case CB_SHOWDROPDOWN:
-      Model::SetDroppedDown(window, wparam != 0);
+      if (wparam != 0) {
+        ComboList::Open(window, NotifyParent);
+      } else {
+        ComboList::Shut(window, ComboList::Close::kKeep, NotifyParent);
+      }
       return TRUE;
     case CB_GETDROPPEDSTATE:
       return window->IsDroppedDown() ? TRUE : FALSE;

@@ -60,6 +60,10 @@ UINT VirtualKeyOf(int key) {
       return VK_ESCAPE;
     case Qt::Key_Space:
       return VK_SPACE;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
     case Qt::Key_End:
       return VK_END;
     case Qt::Key_Home:
@@ -460,6 +464,20 @@ bool DialogInput::HandleListEvent(QObject* watched, QEvent* event) {
         Dispatch([combo] { UserShowDropDown(combo, false); });
       }
       return false;
+    case QEvent::MouseMove: {
+      // The mouse over an item highlights it in the model; the list shows
+      // the model's highlight, never one of its own.
+      if (watched != list->viewport()) {
+        return false;
+      }
+      const auto& mouse = *static_cast<QMouseEvent*>(event);
+      const QModelIndex index = list->indexAt(mouse.position().toPoint());
+      if (index.isValid() && index.row() != combo->CurSel()) {
+        const int row = index.row();
+        Dispatch([combo, row] { UserHighlightItem(combo, row); });
+      }
+      return true;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
       release_opened_ = false;

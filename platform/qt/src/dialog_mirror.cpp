@@ -240,8 +240,12 @@ void DialogMirror::ClearItems(HWND combo) {
 }
 
 void DialogMirror::SyncCurSel(HWND combo) {
-  if (ChangeList(widgets_, combo,
-                 [combo](ComboBox& box) { box.setCurrentIndex(combo->CurSel()); })) {
+  if (ChangeList(widgets_, combo, [combo](ComboBox& box) {
+        box.setCurrentIndex(combo->CurSel());
+        if (combo->IsDroppedDown()) {
+          box.ShowHighlight(combo->CurSel());  // the open list's highlight is the current item
+        }
+      })) {
     SyncField(combo);  // setting the current item rewrote the field
   }
 }
@@ -252,7 +256,10 @@ void DialogMirror::SyncDropDown(HWND combo) {
     return;
   }
   if (combo->IsDroppedDown()) {
+    const QSignalBlocker block(box);
     box->ShowList();
+    box->ShowHighlight(combo->CurSel());  // not the item Qt would show
+    SyncField(combo);
   } else {
     box->HideList();
   }

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QContextMenuEvent>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -131,9 +132,24 @@ void ComboBox::hidePopup() {
     return;
   }
   input_.DropDownRequested(combo_, false);
-  // A list the user dismissed does not stay on the screen, whatever the
-  // model made of the request.
-  HideList();
+}
+
+void ComboBox::ShowHighlight(int index) {
+  QAbstractItemView* list = view();
+  QItemSelectionModel* selection = list->selectionModel();
+  if (selection == nullptr) {
+    return;
+  }
+  const QModelIndex item = index >= 0 ? model()->index(index, modelColumn()) : QModelIndex();
+  if (item.isValid()) {
+    if (selection->currentIndex() != item || !selection->isSelected(item)) {
+      selection->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    }
+    list->scrollTo(item);
+  } else {
+    selection->clearSelection();
+    selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
 }
 
 // ---- CheckBox ----------------------------------------------------------------

@@ -80,8 +80,12 @@ class ComboBox : public QComboBox {
   // Open and close the list for real (the model says so).
   void ShowList();
   void HideList();
+  // Shows item `index` of the open list highlighted (-1: none), as the
+  // model has it.
+  void ShowHighlight(int index);
 
-  // Qt's own requests to open or close the list go to the model.
+  // Qt's own requests to open or close the list go to the model, which
+  // decides; the list opens and closes only as the model's state does.
   void showPopup() override;
   void hidePopup() override;
 

@@ -36,11 +36,20 @@ bool UserReplaceText(HWND control, std::string_view text);
 // Selects bytes [start, end) of an edit or combo field (end -1: to the end),
 // as dragging over the text does. No notification.
 bool UserSetSelection(HWND control, int start, int end);
-// Chooses list item `index` of a combo box: it becomes the current
-// selection, its text goes into the field (wholly selected), the drop-down
-// list closes, and CBN_SELCHANGE is raised. The combo box takes the focus.
+// Chooses list item `index` of a combo box (a click on it in the open list):
+// an open list closes (CBN_SELENDOK, CBN_CLOSEUP), the item becomes the
+// current selection, its text goes into the field (wholly selected), and
+// CBN_SELCHANGE is raised. The combo box takes the focus.
 bool UserChooseItem(HWND combo, int index);
-// Opens or closes a combo box's drop-down list (no notification).
+// The mouse moves over item `index` of a combo box's open list: the item is
+// highlighted (CurSel()), the field keeps its text, no notification.
+// Refused while the list is closed.
+bool UserHighlightItem(HWND combo, int index);
+// Opens a combo box's drop-down list (a press on its button): CBN_DROPDOWN,
+// then the first item the field's text begins with is highlighted and put
+// into the field. Closing it is a click outside the list or on its button:
+// CBN_SELENDCANCEL, the highlight goes back to the item the list opened
+// with, the field keeps its text, CBN_CLOSEUP. The combo box takes the focus.
 bool UserShowDropDown(HWND combo, bool open);
 // Clicks a push button (focus, then BN_CLICKED) or a check box (focus, an
 // auto check box toggles, then BN_CLICKED). Clicking an edit or combo box is
@@ -54,17 +63,25 @@ bool UserFocus(HWND control, int caret = -1);
 // `dialog`, going to its focused control and to the dialog manager:
 // - Tab / Shift+Tab: the next / previous enabled, visible WS_TABSTOP control
 //   in template order, wrapping; entering an edit or combo selects its text.
-// - Enter: with the focus on a push button, that button is pressed; with a
-//   combo box's list open, the list closes; otherwise the default push
-//   button's command (BS_DEFPUSHBUTTON, hidden ones count; else IDOK).
-// - Escape: closes an open drop-down list, otherwise the IDCANCEL command.
+//   An open list closes first, keeping the field (CBN_SELENDCANCEL,
+//   CBN_CLOSEUP).
+// - Enter: with a combo box's list open, the list closes with its
+//   highlighted item (the dialog gets no command); with the focus on a push
+//   button, that button is pressed; otherwise the default push button's
+//   command (BS_DEFPUSHBUTTON, hidden ones count; else IDOK).
+// - Escape: with a combo box's list open, the list closes and the field and
+//   the list's selection are as they were before it opened (the dialog gets
+//   no command); otherwise the IDCANCEL command.
 // - Space on a push button or check box: a click.
 // - F1 without modifiers: the ID_HELP command (to the dialog, then the
 //   application). Alt+F4: the system command SC_CLOSE.
 // - In an edit or combo field: Backspace, Delete (one change each, when they
 //   delete something), Left, Right, Home, End (move the caret). In a combo
-//   box: Up / Down choose the previous / next list item as UserChooseItem
-//   does; F4 or Alt+Down / Alt+Up open / close the list.
+//   box, open or not: Up / Down / Page Up / Page Down move to the previous /
+//   next / first / last list item and put it into the field, with
+//   CBN_SELCHANGE (closed: CBN_SELENDOK first); F4, Alt+Down and Alt+Up open
+//   a closed list and close an open one keeping the field (CBN_SELENDCANCEL,
+//   CBN_CLOSEUP), as the platform's drop-down combo box does.
 // Typed characters (a space in an edit included) go through UserTypeChar.
 // Refused when the dialog cannot take input or the key means nothing there.
 bool UserPressKey(HWND dialog, UINT key, unsigned modifiers = 0);

@@ -20,6 +20,7 @@ namespace platform {
 struct DialogTemplate;
 
 namespace detail {
+struct ComboList;
 struct Model;
 struct WindowClasses;
 }  // namespace detail
@@ -132,9 +133,11 @@ class Window {
   [[nodiscard]] TextSelection Selection() const { return selection_; }
   // A combo box's list items in list order, code page 932.
   [[nodiscard]] const std::vector<std::string>& Items() const { return items_; }
-  // A combo box's current selection in its list, -1 when none.
+  // A combo box's current selection in its list, -1 when none. While the
+  // list is open this is its highlighted item, as CB_GETCURSEL gives it.
   [[nodiscard]] int CurSel() const { return cur_sel_; }
-  // Whether a combo box's drop-down list is open.
+  // Whether a combo box's drop-down list is open (the one open state: a
+  // view shows its list exactly while this is true).
   [[nodiscard]] bool IsDroppedDown() const { return dropped_down_; }
   // Whether this push button is the dialog's default button (BS_DEFPUSHBUTTON).
   [[nodiscard]] bool IsDefaultButton() const;
@@ -161,6 +164,7 @@ class Window {
   [[nodiscard]] bool InModalRun() const { return modal_run_; }
 
  private:
+  friend struct detail::ComboList;
   friend struct detail::Model;
   friend struct detail::WindowClasses;
   Window() = default;
@@ -184,6 +188,13 @@ class Window {
   std::vector<std::string> items_;
   int cur_sel_ = -1;
   bool dropped_down_ = false;
+  // While the list is open: the field, its selection and the list's
+  // selection as they were before it opened (Escape puts them back), and
+  // the item highlighted when it opened (a click outside goes back to it).
+  std::string drop_text_;
+  TextSelection drop_selection_;
+  int drop_cur_sel_ = -1;
+  int drop_opened_at_ = -1;
   HWND focus_ = nullptr;
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
