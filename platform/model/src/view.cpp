@@ -253,8 +253,12 @@ bool UserReplaceText(HWND control, std::string_view text) {
       text.find('\0') != std::string_view::npos || !Focus(control)) {
     return false;
   }
-  EditControl::EmptyUndo(control);
-  detail::WindowClasses::NotifyParent(control, Model::UserEdit(control, text, true));
+  // As a paste over the whole text: a change to undo.
+  Model::SetSelection(control, {0, static_cast<int>(control->Text().size())});
+  if (!EditControl::Replace(control, text)) {
+    Model::UserEdit(control, text, true);  // nothing to replace: still the user's edit
+  }
+  detail::WindowClasses::NotifyParent(control, EditControl::ChangeCode(control));
   return true;
 }
 

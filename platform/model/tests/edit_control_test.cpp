@@ -189,6 +189,11 @@ TEST_F(EditRules, UndoIsOneLevelAndUndoingAgainRedoes) {
   EXPECT_EQ(Text(edit), "abcdef");
   EXPECT_EQ(Sel(edit), (std::pair{1, 3}));
 
+  // Replacing the whole text is a change to undo.
+  ASSERT_TRUE(UserReplaceText(edit, "whole"));
+  Key('Z', kModControl);
+  EXPECT_EQ(Text(edit), "abcdef");
+
   // The program's text leaves nothing to undo.
   SetWindowText(edit, "new");
   EXPECT_EQ(SendMessage(edit, EM_CANUNDO), FALSE);

@@ -35,7 +35,8 @@ namespace platform {
 bool UserTypeChar(HWND control, std::string_view character);
 // Replaces the whole text of an edit or a combo box's field as the user does
 // in one go (select all, paste): one change, one notification, caret at the
-// end. ES_NUMBER does not filter it (as pasting is not filtered).
+// end; undoing it puts the old text back. ES_NUMBER does not filter it (as
+// pasting is not filtered).
 bool UserReplaceText(HWND control, std::string_view text);
 // Selects bytes [start, end) of an edit or combo field (end -1: to the end),
 // as dragging over the text does. No notification.
