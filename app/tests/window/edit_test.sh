@@ -85,12 +85,16 @@ expect_bytes "$ini" '[Value]\r\nVideo=7\r\nAudio=448\r\nTime=7\r\nSize=4700000\r
 echo "ok: the context menu selects and copies, Ctrl+A and Ctrl+V paste"
 
 # 3. A double click selects the word under the pointer, which a typed 9
-#    replaces; Ctrl+Z undoes that, Ctrl+Z again redoes it.
+#    replaces; Ctrl+Z undoes that, Ctrl+Z again redoes it, and the context
+#    menu from the Menu key undoes it again with its access key U.
 printf "$plan" >"$ini"
 start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
 click_at "$id" 1 2 "${video[@]}"
-send_keys "$id" 9 ctrl+z ctrl+z Return
+send_keys "$id" 9 ctrl+z ctrl+z
+send_keys "$id" Menu
+sleep 0.3
+send_keys "$id" u 1 Return
 wait_exit
-expect_bytes "$ini" '[Value]\r\nVideo=9\r\nAudio=448\r\nTime=6800\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
-echo "ok: a double click selects the word, Ctrl+Z undoes and redoes"
+expect_bytes "$ini" '[Value]\r\nVideo=1\r\nAudio=448\r\nTime=6800\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
+echo "ok: a double click selects the word, Ctrl+Z undoes and redoes, the Menu key's menu undoes"
