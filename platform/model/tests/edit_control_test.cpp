@@ -189,10 +189,18 @@ TEST_F(EditRules, UndoIsOneLevelAndUndoingAgainRedoes) {
   EXPECT_EQ(Text(edit), "abcdef");
   EXPECT_EQ(Sel(edit), (std::pair{1, 3}));
 
+  // A backspace over what was typed: undo brings the typed character back.
+  Start(edit, "abcdef", 1, 1);
+  UserTypeChar(edit, "X");
+  Key(VK_BACK);
+  Key('Z', kModControl);
+  EXPECT_EQ(Text(edit), "aXbcdef");
+  EXPECT_EQ(Sel(edit), (std::pair{1, 2}));
+
   // Replacing the whole text is a change to undo.
   ASSERT_TRUE(UserReplaceText(edit, "whole"));
   Key('Z', kModControl);
-  EXPECT_EQ(Text(edit), "abcdef");
+  EXPECT_EQ(Text(edit), "aXbcdef");
 
   // The program's text leaves nothing to undo.
   SetWindowText(edit, "new");

@@ -234,10 +234,10 @@ int main() {
   SendMessageA(edit, WM_UNDO, 0, 0);
   std::printf("undo: %s\n", State(edit).c_str());
   Reset(edit, "abcdef");
-  SendMessageA(edit, EM_SETSEL, 2, 2);
-  Key(edit, VK_BACK);
-  Key(edit, VK_BACK);
-  std::printf("two backspaces at 2: %s\n", State(edit).c_str());
+  SendMessageA(edit, EM_SETSEL, 3, 3);
+  Char(edit, 0x08);  // Backspace comes as a character
+  Char(edit, 0x08);
+  std::printf("two backspaces at 3: %s\n", State(edit).c_str());
   SendMessageA(edit, WM_UNDO, 0, 0);
   std::printf("undo: %s\n", State(edit).c_str());
   Reset(edit, "abcdef");
@@ -251,7 +251,7 @@ int main() {
   SendMessageA(edit, EM_SETSEL, 1, 1);
   Char(edit, 'X');
   SendMessageA(edit, EM_SETSEL, 2, 2);
-  Key(edit, VK_BACK);
+  Char(edit, 0x08);
   std::printf("typed X at 1, backspace: %s\n", State(edit).c_str());
   SendMessageA(edit, WM_UNDO, 0, 0);
   std::printf("undo: %s\n", State(edit).c_str());
