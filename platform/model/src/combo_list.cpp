@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "edit_control.h"
 #include "model.h"
 #include "platform/window.h"
 
@@ -17,6 +18,7 @@ int Length(const std::string& text) { return static_cast<int>(text.size()); }
 // Item `index` becomes the current one and goes into the field, selected.
 void Show(HWND combo, int index) {
   Model::SetCurSel(combo, index);
+  EditControl::EmptyUndo(combo);  // the list writes the field, as WM_SETTEXT does
   Model::SetText(combo, combo->Items()[static_cast<std::size_t>(index)]);
   Model::SetSelection(combo, {0, Length(combo->Text())});
 }
@@ -89,6 +91,7 @@ void ComboList::Shut(HWND combo, Close how, const Notify& notify) {
         after = CBN_EDITCHANGE;
       }
       Model::SetCurSel(combo, combo->drop_cur_sel_);
+      EditControl::EmptyUndo(combo);
       Model::SetText(combo, combo->drop_text_);
       Model::SetSelection(combo, combo->drop_selection_);
       break;

@@ -366,26 +366,6 @@ WORD Model::UserEdit(HWND control, std::string_view text, bool whole) {
   return EN_CHANGE;
 }
 
-std::optional<WORD> Model::UserDelete(HWND control, bool forward) {
-  TextSelection sel = control->selection_;
-  if (sel.start == sel.end) {
-    const auto caret = static_cast<std::size_t>(sel.end);
-    if (forward) {
-      if (caret >= control->text_.size()) {
-        return std::nullopt;
-      }
-      sel.end = static_cast<int>(caret + text::Cp932CharLength(control->text_, caret));
-    } else {
-      if (caret == 0) {
-        return std::nullopt;
-      }
-      sel.start = static_cast<int>(text::Cp932PreviousCharStart(control->text_, caret));
-    }
-    control->selection_ = sel;  // the range to delete, replaced below
-  }
-  return UserEdit(control, {}, false);
-}
-
 void Model::ToggleAutoCheck(HWND button) {
   if (button->kind_ == WindowKind::kCheckBox) {
     const DWORD type = button->style_ & BS_TYPEMASK;

@@ -78,9 +78,6 @@ struct Model {
   // edit or combo field with `text`: one change; returns the notification
   // due (EN_CHANGE, or CBN_EDITCHANGE for a combo box).
   static WORD UserEdit(HWND control, std::string_view text, bool whole);
-  // Backspace (forward false) or Delete (forward true) in an edit or combo
-  // field; the notification due, or nullopt when nothing was deleted.
-  static std::optional<WORD> UserDelete(HWND control, bool forward);
   // A click on an auto check box turns its check (BN_CLICKED due).
   static void ToggleAutoCheck(HWND button);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "combo_list.h"
+#include "edit_control.h"
 #include "model.h"
 #include "platform/win32.h"
 #include "platform/window.h"
@@ -20,6 +21,7 @@ namespace platform {
 
 namespace {
 
+using detail::EditControl;
 using detail::Model;
 
 bool IsDialog(HWND window) { return Model::IsLive(window) && window->Parent() == nullptr; }
@@ -53,18 +55,21 @@ bool MovesCaret(UINT key) {
   return key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END;
 }
 
-// Left, Right, Home, End in an edit or combo field; Shift extends the selection.
-void MoveCaret(HWND control, UINT key, bool extend) {
+// Left, Right, Home, End in an edit or combo field; Shift extends the
+// selection, Ctrl moves Left and Right by words.
+void MoveCaret(HWND control, UINT key, bool extend, bool by_word = false) {
   const std::string& text = control->Text();
   const TextSelection sel = control->Selection();
   const auto caret = static_cast<std::size_t>(sel.end);
   std::size_t to = caret;
   switch (key) {
     case VK_LEFT:
-      to = text::Cp932PreviousCharStart(text, caret);
+      to = by_word ? static_cast<std::size_t>(EditControl::WordLeft(text, sel.end))
+                   : text::Cp932PreviousCharStart(text, caret);
       break;
     case VK_RIGHT:
-      to = caret + text::Cp932CharLength(text, caret);
+      to = by_word ? static_cast<std::size_t>(EditControl::WordRight(text, sel.end))
+                   : caret + text::Cp932CharLength(text, caret);
       break;
     case VK_HOME:
       to = 0;
@@ -130,6 +135,85 @@ int ComboKey(HWND combo, UINT key, unsigned modifiers) {
   return -1;
 }
 
+// The observers are asked to show the context menu of `control`.
+void AskForContextMenu(HWND control) {
+  detail::ForEachObserver([&](ViewObserver& o) { o.OnContextMenu(control); });
+}
+
+// Runs an editing operation of the user's on `control`, with its
+// notification when it changed the text.
+bool UserEditing(HWND control, bool (*operation)(HWND)) {
+  const bool changed = operation(control);
+  if (changed) {
+    detail::WindowClasses::NotifyParent(control, EditControl::ChangeCode(control));
+  }
+  return changed;
+}
+
+// The editing and clipboard keys of a focused edit or combo field; -1 when
+// the key is not one of them, else 0 / 1 for refused / taken.
+int EditKey(HWND focus, UINT key, unsigned modifiers) {
+  const bool ctrl = modifiers == kModControl;
+  const bool shift = modifiers == kModShift;
+  if (ctrl && key == 'A') {
+    EditControl::SelectAll(focus);
+    return 1;
+  }
+  if ((ctrl && key == 'C') || (ctrl && key == VK_INSERT)) {
+    EditControl::Copy(focus);
+    return 1;
+  }
+  if ((ctrl && key == 'X') || (shift && key == VK_DELETE)) {
+    return UserEditing(focus, [](HWND c) { return EditControl::Cut(c); }) ? 1 : 0;
+  }
+  if ((ctrl && key == 'V') || (shift && key == VK_INSERT)) {
+    return UserEditing(focus, [](HWND c) { return EditControl::Paste(c); }) ? 1 : 0;
+  }
+  if (ctrl && key == 'Z') {
+    return EditControl::IsWritable(focus) &&
+                   UserEditing(focus, [](HWND c) { return EditControl::Undo(c); })
+               ? 1
+               : 0;
+  }
+  if ((shift && key == VK_F10) || (modifiers == 0 && key == VK_APPS)) {
+    AskForContextMenu(focus);
+    return 1;
+  }
+  if ((modifiers & kModControl) != 0 && (modifiers & kModAlt) == 0 && MovesCaret(key)) {
+    MoveCaret(focus, key, (modifiers & kModShift) != 0, true);
+    return 1;
+  }
+  return -1;
+}
+
+// The entry of `menu` whose access key is `key`; nullptr when none.
+const MenuItem* AccessKeyEntry(const std::vector<MenuItem>& menu, char key) {
+  for (const MenuItem& item : menu) {
+    if ((item.flags & MF_SEPARATOR) != 0) {
+      continue;
+    }
+    const std::string& text = item.text;
+    for (std::size_t at = 0; at + 1 < text.size(); at += text::Cp932CharLength(text, at)) {
+      if (text[at] != '&') {
+        continue;
+      }
+      if (text[at + 1] == '&') {
+        ++at;  // "&&" is a literal ampersand
+        continue;
+      }
+      if (Fold(text[at + 1]) == Fold(key)) {
+        return &item;
+      }
+      break;  // an entry has one access key
+    }
+  }
+  return nullptr;
+}
+
+bool IsTextControl(HWND control) {
+  return IsControl(control) && control->AcceptsInput() && Model::IsTextWindow(control);
+}
+
 }  // namespace
 
 // ---- User actions ----------------------------------------------------------
@@ -145,14 +229,18 @@ bool UserTypeChar(HWND control, std::string_view character) {
   if (character.size() == 1 && (first < 0x20 || first == 0x7F)) {
     return false;  // control characters are keys, not text
   }
-  if (control->Kind() == WindowKind::kEdit && (control->Style() & ES_NUMBER) != 0 &&
-      !(character.size() == 1 && first >= '0' && first <= '9')) {
+  const bool refused_digit = control->Kind() == WindowKind::kEdit &&
+                             (control->Style() & ES_NUMBER) != 0 &&
+                             !(character.size() == 1 && first >= '0' && first <= '9');
+  if (refused_digit || !EditControl::Takes(control, EditControl::Replaced(control, character))) {
+    MessageBeep(MB_OK);
     return false;
   }
   if (!Focus(control)) {
     return false;
   }
-  detail::WindowClasses::NotifyParent(control, Model::UserEdit(control, character, false));
+  EditControl::Replace(control, character);
+  detail::WindowClasses::NotifyParent(control, EditControl::ChangeCode(control));
   return true;
 }
 
@@ -161,7 +249,12 @@ bool UserReplaceText(HWND control, std::string_view text) {
       text.find('\0') != std::string_view::npos || !Focus(control)) {
     return false;
   }
-  detail::WindowClasses::NotifyParent(control, Model::UserEdit(control, text, true));
+  // As a paste over the whole text: a change to undo.
+  Model::SetSelection(control, {0, static_cast<int>(control->Text().size())});
+  if (!EditControl::Replace(control, text)) {
+    Model::UserEdit(control, text, true);  // nothing to replace: still the user's edit
+  }
+  detail::WindowClasses::NotifyParent(control, EditControl::ChangeCode(control));
   return true;
 }
 
@@ -221,6 +314,16 @@ bool UserClick(HWND control) {
   return true;
 }
 
+bool UserDoubleClick(HWND control, int byte) {
+  if (!IsTextControl(control) || !Focus(control)) {
+    return false;
+  }
+  const std::string& text = control->Text();
+  Model::SetSelection(
+      control, EditControl::WordAt(text, std::clamp(byte, 0, static_cast<int>(text.size()))));
+  return true;
+}
+
 bool UserFocus(HWND control, int caret) {
   if (!IsControl(control) || !control->AcceptsInput() ||
       (!Model::IsTextWindow(control) && !IsButton(control)) || !Focus(control)) {
@@ -256,11 +359,19 @@ bool UserPressKey(HWND dialog, UINT key, unsigned modifiers) {
       return taken == 1;
     }
   }
+  if (focus != nullptr && Model::IsTextWindow(focus)) {
+    const int taken = EditKey(focus, key, modifiers);
+    if (taken >= 0) {
+      return taken == 1;
+    }
+  }
   if (focus != nullptr && Model::IsTextWindow(focus) && !control_key && !alt) {
     if (key == VK_BACK || key == VK_DELETE) {
       if (IsEditableText(focus)) {
-        if (const std::optional<WORD> code = Model::UserDelete(focus, key == VK_DELETE)) {
-          detail::WindowClasses::NotifyParent(focus, *code);
+        if (key == VK_DELETE) {
+          UserEditing(focus, [](HWND c) { return EditControl::Delete(c, true); });
+        } else {
+          UserEditing(focus, [](HWND c) { return EditControl::Delete(c, false); });
         }
       }
       return true;
@@ -345,6 +456,63 @@ bool UserSystemMenuKey(HWND dialog, char key) {
     }
   }
   return false;
+}
+
+std::vector<MenuItem> EditMenu(HWND control) {
+  if (!IsControl(control) || !Model::IsTextWindow(control)) {
+    return {};
+  }
+  return EditControl::Menu(control);
+}
+
+bool UserContextMenu(HWND control) {
+  if (!IsTextControl(control) || !Focus(control)) {
+    return false;
+  }
+  AskForContextMenu(control);
+  return true;
+}
+
+bool UserEditMenuCommand(HWND control, UINT command) {
+  if (!IsTextControl(control) || !Focus(control)) {
+    return false;
+  }
+  const std::vector<MenuItem> menu = EditControl::Menu(control);
+  const auto it = std::find_if(menu.begin(), menu.end(), [&](const MenuItem& item) {
+    return item.id == command && (item.flags & MF_SEPARATOR) == 0;
+  });
+  if (it == menu.end() || (it->flags & (MF_GRAYED | MF_DISABLED)) != 0) {
+    return false;
+  }
+  switch (command) {
+    case EM_UNDO:
+      UserEditing(control, [](HWND c) { return EditControl::Undo(c); });
+      return true;
+    case WM_CUT:
+      UserEditing(control, [](HWND c) { return EditControl::Cut(c); });
+      return true;
+    case WM_COPY:
+      EditControl::Copy(control);
+      return true;
+    case WM_PASTE:
+      UserEditing(control, [](HWND c) { return EditControl::Paste(c); });
+      return true;
+    case WM_CLEAR:
+      UserEditing(control, [](HWND c) { return EditControl::Clear(c); });
+      return true;
+    default:  // EM_SETSEL
+      EditControl::SelectAll(control);
+      return true;
+  }
+}
+
+bool UserEditMenuKey(HWND control, char key) {
+  if (!IsTextControl(control)) {
+    return false;
+  }
+  const std::vector<MenuItem> menu = EditControl::Menu(control);
+  const MenuItem* entry = AccessKeyEntry(menu, key);
+  return entry != nullptr && UserEditMenuCommand(control, entry->id);
 }
 
 // ---- What the view reports -------------------------------------------------

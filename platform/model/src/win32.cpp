@@ -309,6 +309,11 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
   return TRUE;
 }
 
+BOOL MessageBeep(UINT type) {
+  GetDesktop().Beep(type);
+  return TRUE;
+}
+
 int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) {
   ModalHost* host = GetModalHost();
   if (host == nullptr) {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "combo_list.h"
+#include "edit_control.h"
 #include "model.h"
 #include "platform/window.h"
 #include "text/ascii.h"
@@ -36,10 +37,17 @@ namespace {
     case WM_INITDIALOG:
     case WM_COMMAND:
     case WM_SYSCOMMAND:
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
     case WM_CLEAR:
+    case WM_UNDO:
     case DM_GETDEFID:
     case EM_GETSEL:
     case EM_SETSEL:
+    case EM_CANUNDO:
+    case EM_UNDO:
+    case EM_EMPTYUNDOBUFFER:
     case BM_GETCHECK:
     case BM_SETCHECK:
     case BM_CLICK:
@@ -71,22 +79,6 @@ void CheckModelled([[maybe_unused]] UINT message) {
     std::abort();
   }
 #endif
-}
-
-// WM_CLEAR: deletes the selected text of an edit or combo field, the caret
-// where it began; false when nothing is selected.
-bool ClearSelection(HWND window) {
-  const TextSelection sel = window->Selection();
-  if (sel.start == sel.end) {
-    return false;
-  }
-  const auto low = static_cast<std::size_t>(std::min(sel.start, sel.end));
-  const auto high = static_cast<std::size_t>(std::max(sel.start, sel.end));
-  std::string text = window->Text();
-  text.erase(low, high - low);
-  detail::Model::SetText(window, std::move(text));
-  detail::Model::SetSelection(window, {static_cast<int>(low), static_cast<int>(low)});
-  return true;
 }
 
 int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
@@ -179,12 +171,22 @@ LRESULT WindowClasses::EditProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_SETTEXT:
       Model::SetText(window, std::string(LparamText(lparam)));
       Model::SetSelection(window, {0, 0});
+      EditControl::EmptyUndo(window);
       NotifyParent(window, EN_CHANGE);
       return TRUE;
+    case WM_CUT:
+    case WM_PASTE:
     case WM_CLEAR:
-      if ((window->Style() & ES_READONLY) == 0 && ClearSelection(window)) {
-        NotifyParent(window, EN_CHANGE);
-      }
+    case WM_UNDO:
+    case EM_UNDO:
+      return EditMessage(window, message) ? TRUE : FALSE;
+    case WM_COPY:
+      EditControl::Copy(window);
+      return 0;
+    case EM_CANUNDO:
+      return window->CanUndo() ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER:
+      EditControl::EmptyUndo(window);
       return 0;
     case EM_SETSEL:
       Model::SetSelection(window, SelectionFor(window, static_cast<LPARAM>(wparam), lparam));
@@ -196,6 +198,28 @@ LRESULT WindowClasses::EditProc(HWND window, UINT message, WPARAM wparam, LPARAM
   }
 }
 
+bool WindowClasses::EditMessage(HWND edit, UINT message) {
+  bool changed = false;
+  switch (message) {
+    case WM_CUT:
+      changed = EditControl::Cut(edit);
+      break;
+    case WM_PASTE:
+      changed = EditControl::Paste(edit);
+      break;
+    case WM_CLEAR:
+      changed = EditControl::Clear(edit);
+      break;
+    default:  // WM_UNDO, EM_UNDO
+      changed = EditControl::Undo(edit);
+      break;
+  }
+  if (changed) {
+    NotifyParent(edit, EN_CHANGE);
+  }
+  return changed;
+}
+
 LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   const int count = static_cast<int>(window->Items().size());
   switch (message) {
@@ -203,9 +227,21 @@ LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARA
       // The field only: no notification, the list selection stays.
       Model::SetText(window, std::string(LparamText(lparam)));
       Model::SetSelection(window, {0, 0});
+      EditControl::EmptyUndo(window);
       return TRUE;
+    // The field's clipboard messages; the program's changes raise no
+    // notification.
+    case WM_CUT:
+      EditControl::Cut(window, false);
+      return 0;
+    case WM_COPY:
+      EditControl::Copy(window);
+      return 0;
+    case WM_PASTE:
+      EditControl::Paste(window, false);
+      return 0;
     case WM_CLEAR:
-      ClearSelection(window);  // the program's change: no notification
+      EditControl::Clear(window, false);
       return 0;
     case CB_SETEDITSEL: {
       const auto packed = static_cast<UINT_PTR>(lparam);
@@ -258,6 +294,7 @@ LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARA
       return count - 1;
     }
     case CB_RESETCONTENT:
+      EditControl::EmptyUndo(window);
       window->items_.clear();
       detail::ForEachObserver([&](ViewObserver& o) { o.OnListCleared(window); });
       Model::SetCurSel(window, -1);
@@ -270,6 +307,7 @@ LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARA
       return window->CurSel();
     case CB_SETCURSEL: {
       const int index = static_cast<int>(static_cast<LPARAM>(wparam));
+      EditControl::EmptyUndo(window);
       if (index < 0 || index >= count) {
         Model::SetCurSel(window, -1);
         Model::SetText(window, {});

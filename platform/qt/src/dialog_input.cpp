@@ -2,10 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "dialog_mirror.h"
+#include "edit_menu.h"
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_text.h"
 #include "platform/view.h"
@@ -22,14 +23,6 @@
 namespace platform::qt::detail {
 
 namespace {
-
-// An edit or combo field that takes only what fits its width.
-bool LimitedToWidth(HWND window) {
-  if (window->Kind() == WindowKind::kEdit) {
-    return (window->Style() & ES_AUTOHSCROLL) == 0;
-  }
-  return IsCombo(window) && (window->Style() & CBS_AUTOHSCROLL) == 0;
-}
 
 unsigned ModifiersOf(Qt::KeyboardModifiers modifiers) {
   unsigned result = 0;
@@ -82,8 +75,15 @@ UINT VirtualKeyOf(int key) {
       return VK_F1;
     case Qt::Key_F4:
       return VK_F4;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_F10:
+      return VK_F10;
+    case Qt::Key_Menu:
+      return VK_APPS;
     default:
-      return 0;
+      // Letters, for Ctrl+A, Ctrl+C and the like.
+      return key >= Qt::Key_A && key <= Qt::Key_Z ? static_cast<UINT>('A' + (key - Qt::Key_A)) : 0;
   }
 }
 
@@ -94,19 +94,6 @@ bool IsTypedText(const QString& text) {
   }
   return std::all_of(text.begin(), text.end(),
                      [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7F; });
-}
-
-bool IsDigit(const std::string& character) {
-  return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
-}
-
-// A field's text either side of its selection (the selection left out).
-std::pair<QString, QString> AroundSelection(HWND control) {
-  const MappedText now(control->Text());
-  const TextSelection selection = control->Selection();
-  const int low = now.PositionOf(std::min(selection.start, selection.end));
-  const int high = now.PositionOf(std::max(selection.start, selection.end));
-  return {now.Text().left(low), now.Text().mid(high)};
 }
 
 }  // namespace
@@ -263,29 +250,10 @@ void DialogInput::HandleKey(HWND control, const QKeyEvent& event) {
     return;
   }
   HWND target = TextTarget(control);
-  if (target != nullptr) {
-    const bool control_key = modifiers == kModControl;
-    const bool shift_key = modifiers == kModShift;
-    if ((control_key && key == Qt::Key_V) || (shift_key && key == Qt::Key_Insert)) {
-      Paste(target);
-      return;
-    }
-    if ((control_key && key == Qt::Key_C) || (control_key && key == Qt::Key_Insert)) {
-      Copy(target);
-      return;
-    }
-    if ((control_key && key == Qt::Key_X) || (shift_key && key == Qt::Key_Delete)) {
-      const TextSelection selection = target->Selection();
-      if (selection.start != selection.end && target == widgets_.dialog->Focus()) {
-        Copy(target);
-        Dispatch([this] { UserPressKey(widgets_.dialog, VK_DELETE, 0); });
-      }
-      return;
-    }
-    if ((modifiers & (kModControl | kModAlt)) == 0 && IsTypedText(event.text())) {
-      TypeText(target, event.text());
-      return;
-    }
+  if (target != nullptr && (modifiers & (kModControl | kModAlt)) == 0 &&
+      IsTypedText(event.text())) {
+    TypeText(target, event.text());
+    return;
   }
   const UINT virtual_key = VirtualKeyOf(key);
   if (virtual_key == 0) {
@@ -295,61 +263,43 @@ void DialogInput::HandleKey(HWND control, const QKeyEvent& event) {
   Dispatch([this, virtual_key, with] { UserPressKey(widgets_.dialog, virtual_key, with); });
 }
 
-bool DialogInput::FieldTakes(HWND control, const QString& text) const {
-  if (!LimitedToWidth(control)) {
-    return true;
-  }
-  const TextField* field = widgets_.FieldOf(control);
-  return field == nullptr || field->Fits(text);
-}
-
 void DialogInput::TypeText(HWND control, const QString& text) {
-  const bool digits_only =
-      control->Kind() == WindowKind::kEdit && (control->Style() & ES_NUMBER) != 0;
   for (const std::string& character : Cp932Characters(text)) {
     if (widgets_.detached) {
       return;
-    }
-    if (digits_only && !IsDigit(character)) {
-      QApplication::beep();
-      continue;
-    }
-    const auto [before, after] = AroundSelection(control);
-    const QString result = before + FromCp932(character) + after;
-    if (!FieldTakes(control, result)) {
-      QApplication::beep();
-      continue;
     }
     Dispatch([control, &character] { UserTypeChar(control, character); });
   }
 }
 
-void DialogInput::Paste(HWND control) {
-  const QString pasted = FirstLine(QApplication::clipboard()->text());
-  const auto [left, right] = AroundSelection(control);
-  const QString before = left + pasted;
-  const QString result = before + right;
-  if (!FieldTakes(control, result)) {
-    QApplication::beep();
-    return;
+void DialogInput::ContextMenuRequested(HWND control) {
+  // Shown once the model's call has returned: an observer must not call
+  // into the model, and the menu's choice does.
+  QPoint global;
+  if (std::exchange(context_click_, false)) {
+    global = context_at_;
+  } else if (const TextField* field = widgets_.FieldOf(control)) {
+    global = field->mapToGlobal(field->rect().center());
   }
-  const std::string text = ToCp932(result);
-  const int caret = static_cast<int>(ToCp932(before).size());
-  Dispatch([control, &text, caret] {
-    if (UserReplaceText(control, text)) {
-      UserSetSelection(control, caret, caret);
-    }
-  });
+  QMetaObject::invokeMethod(
+      this, [this, control, global] { ShowContextMenu(control, global); }, Qt::QueuedConnection);
 }
 
-void DialogInput::Copy(HWND control) const {
-  const TextSelection selection = control->Selection();
-  const auto low = static_cast<std::size_t>(std::min(selection.start, selection.end));
-  const auto high = static_cast<std::size_t>(std::max(selection.start, selection.end));
-  if (low >= high || high > control->Text().size()) {
+void DialogInput::ShowContextMenu(HWND control, QPoint global) {
+  if (widgets_.detached || !control->AcceptsInput()) {
     return;
   }
-  QApplication::clipboard()->setText(FromCp932(control->Text().substr(low, high - low)));
+  const QPointer<DialogInput> alive(this);
+  const EditMenuChoice choice =
+      RunEditMenu(EditMenu(control), widgets_.font, widgets_.window, global);
+  if (alive == nullptr) {
+    return;
+  }
+  if (choice.key != 0) {
+    Dispatch([control, key = choice.key] { UserEditMenuKey(control, key); });
+  } else if (choice.command != 0) {
+    Dispatch([control, command = choice.command] { UserEditMenuCommand(control, command); });
+  }
 }
 
 void DialogInput::DeliverPreedit(TextField* field, const QInputMethodEvent& event, bool keep) {
@@ -429,7 +379,24 @@ bool DialogInput::HandleMouse(QObject* watched, HWND control, QMouseEvent& event
         return true;
       }
       const MappedText text(control->Text());
-      const int at = text.ByteOf(field->cursorPositionAt(event.position().toPoint()));
+      const QPoint point = event.position().toPoint();
+      const int at = text.ByteOf(field->cursorPositionAt(point));
+      if (event.button() == Qt::RightButton) {
+        // The menu comes with the release, as the platform's WM_CONTEXTMENU.
+        if (type == QEvent::MouseButtonRelease) {
+          context_click_ = true;
+          context_at_ = event.globalPosition().toPoint();
+          Dispatch([control] { UserContextMenu(control); });
+          context_click_ = false;
+        }
+        return true;
+      }
+      if (left && type == QEvent::MouseButtonDblClick) {
+        pressed_ = nullptr;
+        const int character = text.ByteOf(field->CharacterAt(point));
+        Dispatch([control, character] { UserDoubleClick(control, character); });
+        return true;
+      }
       if (left_press) {
         pressed_ = control;
         anchor_ = at;

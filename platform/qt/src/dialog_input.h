@@ -40,6 +40,10 @@ class DialogInput final : public QObject, public WidgetInput {
   void OpenSystemMenu(QPoint global) override;
   void DropDownRequested(HWND combo, bool open) override;
 
+  // The model asks for the context menu of `control` (OnContextMenu): it
+  // opens as soon as the model's call has returned.
+  void ContextMenuRequested(HWND control);
+
  protected:
   // Every widget's events, and the open list's and system menu's.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,11 +62,8 @@ class DialogInput final : public QObject, public WidgetInput {
   bool HandleMenuKey(const QKeyEvent& event);
   // Types `text` into `control` one character at a time, as keystrokes.
   void TypeText(HWND control, const QString& text);
-  // Whether a field may take `text` as its new text (fields that do not
-  // scroll take no more than fits).
-  [[nodiscard]] bool FieldTakes(HWND control, const QString& text) const;
-  void Paste(HWND control);
-  void Copy(HWND control) const;
+  // The context menu of `control` at `global`; its choice goes to the model.
+  void ShowContextMenu(HWND control, QPoint global);
   void DeliverPreedit(TextField* field, const QInputMethodEvent& event, bool keep);
 
   // Calls into the model unless the model window is gone.
@@ -83,6 +84,9 @@ class DialogInput final : public QObject, public WidgetInput {
   char menu_key_ = 0;
   // An input method event the view itself hands to a field.
   bool delivering_ = false;
+  // A right-click asks for the context menu: where it was.
+  bool context_click_ = false;
+  QPoint context_at_;
 };
 
 }  // namespace platform::qt::detail

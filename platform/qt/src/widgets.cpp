@@ -74,6 +74,19 @@ bool TextField::Fits(const QString& text) const {
   return fontMetrics().horizontalAdvance(text) <= TextAreaWidth();
 }
 
+int TextField::CharacterAt(QPoint point) {
+  const int gap = cursorPositionAt(point);
+  if (gap == 0) {
+    return 0;
+  }
+  // Where that gap is drawn: the caret's place, moved by the text between.
+  const QString& shown = text();
+  const QFontMetrics metrics = fontMetrics();
+  const int x = cursorRect().center().x() + metrics.horizontalAdvance(shown.left(gap)) -
+                metrics.horizontalAdvance(shown.left(cursorPosition()));
+  return point.x() < x ? gap - 1 : gap;
+}
+
 // ---- ComboBox ----------------------------------------------------------------
 
 ComboBox::ComboBox(WidgetInput& input, HWND combo, QWidget* parent)

@@ -65,6 +65,9 @@ class TextField : public QLineEdit {
   // The width the text may take without scrolling.
   [[nodiscard]] int TextAreaWidth() const;
   [[nodiscard]] bool Fits(const QString& text) const;
+  // The position of the character under `point` (the text's length past its
+  // end), where cursorPositionAt gives the nearest gap between characters.
+  [[nodiscard]] int CharacterAt(QPoint point);
 };
 
 // A drop-down combo box: an editable field and a list that opens below it

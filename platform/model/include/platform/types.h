@@ -142,7 +142,11 @@ inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;     // wParam: MAKEWPARAM(id, code), lParam: control
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;  // wParam: SC_*, lParam: cursor position or 0
+inline constexpr UINT WM_CUT = 0x0300;         // an edit's selection to the clipboard, then deleted
+inline constexpr UINT WM_COPY = 0x0301;        // an edit's selection to the clipboard
+inline constexpr UINT WM_PASTE = 0x0302;       // the clipboard's text over an edit's selection
 inline constexpr UINT WM_CLEAR = 0x0303;
+inline constexpr UINT WM_UNDO = 0x0304;  // an edit's last change undone (undoing it again redoes)
 inline constexpr UINT WM_USER = 0x0400;
 
 inline constexpr UINT DM_GETDEFID = WM_USER + 0;
@@ -150,6 +154,9 @@ inline constexpr WORD DC_HASDEFID = 0x534B;  // high word of DM_GETDEFID's resul
 
 inline constexpr UINT EM_GETSEL = 0x00B0;  // returns MAKELONG(start, end)
 inline constexpr UINT EM_SETSEL = 0x00B1;  // wParam: start, lParam: end; (0, -1) selects all
+inline constexpr UINT EM_CANUNDO = 0x00C6;
+inline constexpr UINT EM_UNDO = 0x00C7;
+inline constexpr UINT EM_EMPTYUNDOBUFFER = 0x00CD;
 
 inline constexpr UINT BM_GETCHECK = 0x00F0;
 inline constexpr UINT BM_SETCHECK = 0x00F1;
@@ -260,9 +267,13 @@ inline constexpr UINT VK_LEFT = 0x25;
 inline constexpr UINT VK_UP = 0x26;
 inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
+inline constexpr UINT VK_INSERT = 0x2D;
 inline constexpr UINT VK_DELETE = 0x2E;
 inline constexpr UINT VK_F1 = 0x70;
 inline constexpr UINT VK_F4 = 0x73;
+inline constexpr UINT VK_F10 = 0x79;
+inline constexpr UINT VK_APPS = 0x5D;  // the Menu key
+// Letter keys are their capital letter's code ('A' = 0x41).
 
 // Modifier keys held with a key press (UserPressKey); combine with |.
 inline constexpr unsigned kModShift = 0x1;

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/observer.h"
 #include "platform/types.h"
@@ -27,11 +28,15 @@ namespace platform {
 // Types one character (one code page 932 character, 1 or 2 bytes) into an
 // edit or a combo box's field, replacing its selection; the control gets the
 // focus first if it has not. One change: an edit raises EN_CHANGE, a combo
-// box CBN_EDITCHANGE. An ES_NUMBER edit refuses anything but '0'..'9'.
+// box CBN_EDITCHANGE. Refused with a beep (MessageBeep): anything but
+// '0'..'9' in an ES_NUMBER edit, and what would make the text of a field
+// that does not scroll (no ES_AUTOHSCROLL / CBS_AUTOHSCROLL) wider than the
+// field (Desktop::TextFits).
 bool UserTypeChar(HWND control, std::string_view character);
 // Replaces the whole text of an edit or a combo box's field as the user does
 // in one go (select all, paste): one change, one notification, caret at the
-// end. ES_NUMBER does not filter it (as pasting is not filtered).
+// end; undoing it puts the old text back. ES_NUMBER does not filter it (as
+// pasting is not filtered).
 bool UserReplaceText(HWND control, std::string_view text);
 // Selects bytes [start, end) of an edit or combo field (end -1: to the end),
 // as dragging over the text does. No notification.
@@ -55,6 +60,10 @@ bool UserShowDropDown(HWND combo, bool open);
 // auto check box toggles, then BN_CLICKED). Clicking an edit or combo box is
 // UserFocus. Statics take no clicks.
 bool UserClick(HWND control);
+// A double click on the character at byte `byte` of an edit or combo field:
+// the focus, and the word there is selected with the blanks after it (words
+// start after blanks and after a hyphen). No notification.
+bool UserDoubleClick(HWND control, int byte);
 // Moves the focus by clicking into an edit or combo box: the focus goes
 // there with the caret at `caret` (-1: the end) and nothing selected. On a
 // push button or check box: the focus only (pressed, released elsewhere).
@@ -76,9 +85,15 @@ bool UserFocus(HWND control, int caret = -1);
 // - F1 without modifiers: the ID_HELP command (to the dialog, then the
 //   application). Alt+F4: the system command SC_CLOSE.
 // - In an edit or combo field: Backspace, Delete (one change each, when they
-//   delete something), Left, Right, Home, End (move the caret). In a combo
-//   box, open or not: Up / Down / Page Up / Page Down move to the previous /
-//   next / first / last list item and put it into the field, with
+//   delete something), Left, Right, Home, End (move the caret; with Shift
+//   they extend the selection), Ctrl+Left / Ctrl+Right (to the start of the
+//   word before / after), Ctrl+A (select all), Ctrl+C and Ctrl+Insert (copy),
+//   Ctrl+X and Shift+Delete (cut), Ctrl+V and Shift+Insert (paste), Ctrl+Z
+//   (undo), each as the edit's WM_COPY, WM_CUT, WM_PASTE and WM_UNDO do it,
+//   with one notification when the text changed; Shift+F10 and the Menu
+//   key (VK_APPS) ask for the context menu (ViewObserver::OnContextMenu).
+//   In a combo box, open or not: Up / Down / Page Up / Page Down move to the
+//   previous / next / first / last list item and put it into the field, with
 //   CBN_SELCHANGE (closed: CBN_SELENDOK first); F4, Alt+Down and Alt+Up open
 //   a closed list and close an open one keeping the field (CBN_SELENDCANCEL,
 //   CBN_CLOSEUP), as the platform's drop-down combo box does.
@@ -95,6 +110,26 @@ bool UserSystemCommand(HWND dialog, UINT command);
 // With the system menu open, presses access key `key`: picks the first entry
 // whose text has "&key" (letters match without regard to case).
 bool UserSystemMenuKey(HWND dialog, char key);
+
+// The context menu of an edit or a combo box's field as the platform's edit
+// control shows it now: 元に戻す(&U) (EM_UNDO), a separator, 切り取り(&T)
+// (WM_CUT), コピー(&C) (WM_COPY), 貼り付け(&P) (WM_PASTE), 削除(&D)
+// (WM_CLEAR), a separator, すべて選択(&A) (EM_SETSEL), texts in code page
+// 932. Undo is enabled when there is a change to undo, cut and delete when
+// text is selected, copy when text is selected, paste when the clipboard
+// holds text, select all unless the whole text (or nothing, in an empty
+// field) is selected; a read-only edit grays undo, cut, paste and delete.
+std::vector<MenuItem> EditMenu(HWND control);
+// A right-click on an edit or combo field: it takes the focus (the
+// selection stays) and the observers are asked to show its context menu.
+bool UserContextMenu(HWND control);
+// Picks entry `command` of the context menu of `control` (EditMenu): the
+// same change as the keys make, with its notification. Refused when the
+// entry is grayed.
+bool UserEditMenuCommand(HWND control, UINT command);
+// With the context menu open, presses access key `key`: picks the entry
+// whose text has "&key" (letters match without regard to case).
+bool UserEditMenuKey(HWND control, char key);
 
 // ---- What the view reports -------------------------------------------------
 

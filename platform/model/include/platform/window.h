@@ -21,6 +21,7 @@ struct DialogTemplate;
 
 namespace detail {
 struct ComboList;
+struct EditControl;
 struct Model;
 struct WindowClasses;
 }  // namespace detail
@@ -131,6 +132,9 @@ class Window {
   [[nodiscard]] int CheckState() const { return check_; }
   // An edit's selection, or that of a combo box's field.
   [[nodiscard]] TextSelection Selection() const { return selection_; }
+  // Whether an edit (or a combo box's field) can undo its last change
+  // (EM_CANUNDO).
+  [[nodiscard]] bool CanUndo() const { return undo_inserted_ > 0 || !undo_text_.empty(); }
   // A combo box's list items in list order, code page 932.
   [[nodiscard]] const std::vector<std::string>& Items() const { return items_; }
   // A combo box's current selection in its list, -1 when none. While the
@@ -165,6 +169,7 @@ class Window {
 
  private:
   friend struct detail::ComboList;
+  friend struct detail::EditControl;
   friend struct detail::Model;
   friend struct detail::WindowClasses;
   Window() = default;
@@ -185,6 +190,11 @@ class Window {
   std::shared_ptr<const DialogTemplate> template_;
   int check_ = BST_UNCHECKED;
   TextSelection selection_;
+  // The one-level undo of an edit: the text the last change deleted, where
+  // it stood, and how many bytes that change inserted there.
+  std::string undo_text_;
+  int undo_position_ = 0;
+  int undo_inserted_ = 0;
   std::vector<std::string> items_;
   int cur_sel_ = -1;
   bool dropped_down_ = false;
