@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "activation.h"
 #include "model.h"
 #include "platform/win32.h"
 #include "platform/window.h"
@@ -43,9 +44,24 @@ bool IsEditableText(const Window* window) {
   return Model::HasField(window);
 }
 
+// Input reaching a deactivated dialog means the window system has made it
+// active (a click into it, keys sent to it): it is activated first, which
+// gives back its remembered focus.
+void EnsureActive(HWND dialog) {
+  if (dialog->IsInactive()) {
+    detail::Activation::Activate(dialog, true);
+  }
+}
+
 // The control takes the focus unless it has it; false when it cannot.
 bool Focus(HWND control) {
+  EnsureActive(control->Parent());
   return control->Parent()->Focus() == control || Model::SetFocus(control, false);
+}
+
+// Shift+F10 or the Menu key: a context menu asked for from the keyboard.
+bool AsksForContextMenu(UINT key, unsigned modifiers) {
+  return (key == VK_APPS && modifiers == 0) || (key == VK_F10 && modifiers == kModShift);
 }
 
 char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -231,8 +247,24 @@ bool UserPressKey(HWND dialog, UINT key, unsigned modifiers) {
   const bool shift = (modifiers & kModShift) != 0;
   const bool control_key = (modifiers & kModControl) != 0;
   const bool alt = (modifiers & kModAlt) != 0;
+  EnsureActive(dialog);
   HWND focus = dialog->Focus();
 
+  if (AsksForContextMenu(key, modifiers)) {
+    // WM_CONTEXTMENU from the keyboard to the focus: an edit or combo field
+    // shows its own menu, anything else leaves it to the dialog.
+    SendMessage(focus != nullptr ? focus : dialog, WM_CONTEXTMENU,
+                reinterpret_cast<WPARAM>(focus != nullptr ? focus : dialog),
+                static_cast<LPARAM>(-1));
+    return true;
+  }
+  if (key == VK_SPACE && modifiers == kModAlt) {
+    if (!dialog->HasSystemMenu()) {
+      return false;
+    }
+    SendMessage(dialog, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    return true;
+  }
   if (key == VK_F4 && alt && !shift && !control_key) {
     if (!dialog->HasSystemMenu()) {
       return false;
@@ -311,6 +343,22 @@ bool UserSystemCommand(HWND dialog, UINT command) {
   return true;
 }
 
+bool UserRightClick(HWND window, int x, int y) {
+  if (!Model::IsLive(window) || !window->AcceptsInput()) {
+    return false;
+  }
+  HWND dialog = window->Parent() != nullptr ? window->Parent() : window;
+  EnsureActive(dialog);
+  const auto point = static_cast<LPARAM>(static_cast<DWORD>(static_cast<WORD>(x)) |
+                                         (static_cast<DWORD>(static_cast<WORD>(y)) << 16U));
+  SendMessage(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), point);
+  return true;
+}
+
+bool UserActivate(HWND dialog, bool active) {
+  return IsDialog(dialog) && detail::Activation::Activate(dialog, active);
+}
+
 bool UserSystemMenuKey(HWND dialog, char key) {
   if (!IsDialog(dialog) || !dialog->HasSystemMenu()) {
     return false;
@@ -341,7 +389,7 @@ bool UserSystemMenuKey(HWND dialog, char key) {
 
 void ViewSetIconic(HWND dialog, bool iconic) {
   if (IsDialog(dialog)) {
-    Model::SetIconic(dialog, iconic);
+    detail::Activation::SetIconic(dialog, iconic);
   }
 }
 
