@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/view.h"
 #include "widgets.h"
+#include "window_move.h"
 
 namespace platform::qt::detail {
 
@@ -78,6 +80,10 @@ UINT VirtualKeyOf(int key) {
       return VK_F1;
     case Qt::Key_F4:
       return VK_F4;
+    case Qt::Key_F10:
+      return VK_F10;
+    case Qt::Key_Menu:
+      return VK_APPS;
     default:
       return 0;
   }
@@ -120,10 +126,44 @@ void DialogInput::CloseRequested() {
   Dispatch([this] { UserSystemCommand(widgets_.dialog, SC_CLOSE); });
 }
 
-void DialogInput::WindowActivated() { mirror_.ApplyFocus(); }
+void DialogInput::WindowActivated(bool active) {
+  Dispatch([this, active] { UserActivate(widgets_.dialog, active); });
+  // Qt gives the window back the focus it had; the model's is the one.
+  mirror_.ApplyFocus();
+}
 
 void DialogInput::WindowStateChanged(bool minimized) {
   Dispatch([this, minimized] { ViewSetIconic(widgets_.dialog, minimized); });
+  mirror_.ApplyFocus();
+}
+
+void DialogInput::SystemMenuRequested(LPARAM where) {
+  // Shown once the model's call has returned: the menu runs a loop of its
+  // own, and its choice is a user action.
+  const QPoint at = where == static_cast<LPARAM>(-1)
+                        ? QPoint()
+                        : QPoint(static_cast<short>(LOWORD(static_cast<UINT_PTR>(where))),
+                                 static_cast<short>(HIWORD(static_cast<UINT_PTR>(where))));
+  const bool keyboard = where == static_cast<LPARAM>(-1);
+  QMetaObject::invokeMethod(
+      this,
+      [this, at, keyboard] {
+        if (!widgets_.detached && widgets_.window != nullptr) {
+          OpenSystemMenu(keyboard ? widgets_.window->mapToGlobal(QPoint(0, 0)) : at);
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+void DialogInput::MoveRequested() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!widgets_.detached && widgets_.window != nullptr) {
+          StartWindowMove(*widgets_.window);
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 bool DialogInput::PaintIconic(QWidget& window) {
@@ -202,7 +242,7 @@ bool DialogInput::eventFilter(QObject* watched, QEvent* event) {
   if (control == nullptr && watched != widgets_.window) {
     return false;
   }
-  if (TakeKey(control, *event)) {
+  if (TakeKey(*event)) {
     return true;
   }
   switch (event->type()) {
@@ -210,11 +250,19 @@ bool DialogInput::eventFilter(QObject* watched, QEvent* event) {
       if (delivering_) {
         return false;
       }
-      HandleInputMethod(control, *static_cast<QInputMethodEvent*>(event));
+      HandleInputMethod(*static_cast<QInputMethodEvent*>(event));
       return true;
+    case QEvent::MouseButtonRelease:
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        // A right-click: on a control or the window's background.
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        HWND window = control != nullptr ? control : widgets_.dialog;
+        Dispatch([window, at] { UserRightClick(window, at.x(), at.y()); });
+        return true;
+      }
+      return control != nullptr && HandleMouse(watched, control, *static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
       return control != nullptr && HandleMouse(watched, control, *static_cast<QMouseEvent*>(event));
     case QEvent::Wheel:
@@ -227,14 +275,14 @@ bool DialogInput::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-bool DialogInput::TakeKey(HWND control, QEvent& event) {
+bool DialogInput::TakeKey(QEvent& event) {
   switch (event.type()) {
     case QEvent::ShortcutOverride:
       // The key comes here as a key press: no Qt shortcut takes it.
       event.accept();
       return true;
     case QEvent::KeyPress:
-      HandleKey(control, static_cast<QKeyEvent&>(event));
+      HandleKey(static_cast<QKeyEvent&>(event));
       return true;
     case QEvent::KeyRelease:
       return true;
@@ -243,22 +291,16 @@ bool DialogInput::TakeKey(HWND control, QEvent& event) {
   }
 }
 
-HWND DialogInput::TextTarget(HWND control) const {
-  if (IsTextWindow(control)) {
-    return control;
-  }
+HWND DialogInput::TextTarget() const {
+  // Keys go to the model's focus, whatever widget Qt delivered them to.
   HWND focus = widgets_.dialog->Focus();
   return IsTextWindow(focus) ? focus : nullptr;
 }
 
-void DialogInput::HandleKey(HWND control, const QKeyEvent& event) {
+void DialogInput::HandleKey(const QKeyEvent& event) {
   const unsigned modifiers = ModifiersOf(event.modifiers());
   const int key = event.key();
-  if (key == Qt::Key_Space && modifiers == kModAlt) {
-    OpenSystemMenu(widgets_.window->mapToGlobal(QPoint(0, 0)));
-    return;
-  }
-  HWND target = TextTarget(control);
+  HWND target = TextTarget();
   if (target != nullptr) {
     const bool control_key = modifiers == kModControl;
     const bool shift_key = modifiers == kModShift;
@@ -356,8 +398,8 @@ void DialogInput::DeliverPreedit(TextField* field, const QInputMethodEvent& even
   delivering_ = false;
 }
 
-void DialogInput::HandleInputMethod(HWND control, const QInputMethodEvent& event) {
-  HWND target = TextTarget(control);
+void DialogInput::HandleInputMethod(const QInputMethodEvent& event) {
+  HWND target = TextTarget();
   TextField* field = target != nullptr ? widgets_.FieldOf(target) : nullptr;
   if (field == nullptr) {
     return;
@@ -449,7 +491,7 @@ bool DialogInput::HandleListEvent(QObject* watched, QEvent* event) {
   if (box == nullptr) {
     return false;
   }
-  if (TakeKey(combo, *event)) {
+  if (TakeKey(*event)) {
     return true;
   }
   QAbstractItemView* list = box->view();

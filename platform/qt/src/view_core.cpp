@@ -160,6 +160,18 @@ void ViewCore::OnSystemMenuChanged(HWND /*dialog*/) {
 
 void ViewCore::OnIconicChanged(HWND dialog) { ToMirror(*this, dialog, &DialogMirror::SyncIconic); }
 
+void ViewCore::OnSystemMenuRequested(HWND dialog, LPARAM where) {
+  if (DialogView* view = Find(dialog)) {
+    view->Input().SystemMenuRequested(where);
+  }
+}
+
+void ViewCore::OnMoveRequested(HWND dialog) {
+  if (DialogView* view = Find(dialog)) {
+    view->Input().MoveRequested();
+  }
+}
+
 // ---- Modal host ----------------------------------------------------------------
 
 void ViewCore::RunModal(HWND window) {
