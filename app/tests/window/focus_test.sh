@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # One focus under a stock window manager: typing goes on in the field it
 # was in after the window is minimised and restored, and after another
-# window took the activation; the Menu key and Shift+F10 open the system
-# menu from a button, whose Move lets the window manager move the window
-# with the keys. Real X events on the built calculator.
+# window took the activation; the Menu key, Shift+F10 and a right-click on
+# the background open the system menu, whose Move lets the window manager
+# move the window with the keys and the mouse. Real X events on the built
+# calculator.
 # Usage: focus_test.sh <Vellumbrix.EXE>
 source "$(dirname "$0")/xvfb.sh"
 exe=$1
@@ -57,6 +58,33 @@ sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$id")"
 [ "$X" -gt "$x0" ] || fail "Move did not move the window (x $x0, then $X)"
 echo "ok: the Menu key and Shift+F10 open the system menu; its Move moves the window ($x0 -> $X)"
+
+# Move again, with the mouse this time: the window follows the pointer
+# until a click.
+x0=$X
+y0=$Y
+send_keys "$id" shift+F10
+sleep 0.5
+xdotool key --clearmodifiers m
+sleep 0.5
+xdotool mousemove_relative --sync 60 40
+sleep 0.3
+xdotool click 1
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$id")"
+[ "$X" -gt "$x0" ] && [ "$Y" -gt "$y0" ] || fail "the mouse did not move the window ($x0,$y0 -> $X,$Y)"
+echo "ok: Move follows the mouse ($x0,$y0 -> $X,$Y)"
+
+# A right-click on the window's background (left of the time text) opens
+# the system menu; A opens the about box; Escape closes it.
+xdotool mousemove --window "$id" 8 150 click 3
+sleep 0.5
+xdotool key --clearmodifiers a
+box=$(wait_window "Vellumbrixのﾊﾞｰｼﾞｮﾝ情報")
+send_keys "$box" Escape
+sleep 0.3
+echo "ok: a right-click on the background opens the system menu"
+
 # The window still takes its keys: Escape ends it.
 send_keys "$id" Escape
 wait_exit
