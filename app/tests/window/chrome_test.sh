@@ -19,10 +19,22 @@ cp "$ini" "$WORK/expected"
 PATH="$WORK/empty-path" start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
 
-# Alt+Space is the stock window manager's: its own window menu opens, and
+# The top-level windows on the screen, one id a line.
+windows() { xwininfo -root -children | awk '/^ +0x/ {print $1}' | sort; }
+
+# Alt+Space is the stock window manager's: its own window menu opens (a
+# popup menu window that is not the program's), not the program's, and
 # Escape closes it; the program goes on as before.
+before=$(windows)
 send_keys "$id" alt+space
-sleep 0.3
+sleep 0.5
+wm_menu=
+for w in $(comm -13 <(echo "$before") <(windows)); do
+  class=$(xprop -id "$w" WM_CLASS 2>/dev/null || true)
+  case "$class" in *Vellumbrix*) fail "Alt+Space opened the program's menu under the stock window manager" ;; esac
+  if xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q POPUP_MENU; then wm_menu=$w; fi
+done
+[ -n "$wm_menu" ] || fail "Alt+Space opened no window manager's menu"
 xdotool key --clearmodifiers Escape
 sleep 0.3
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after Alt+Space"
