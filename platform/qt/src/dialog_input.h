@@ -54,7 +54,7 @@ class DialogInput final : public QObject, public WidgetInput {
  private:
   // The text window keys and typed characters are for: the model's focus
   // when it is an edit or combo field; nullptr otherwise.
-  [[nodiscard]] HWND TextTarget() const;
+  [[nodiscard]] HWND TextTarget();
   // Takes a key event: keys reach the model's focus as key presses,
   // and neither Qt's shortcuts nor the widget's own key handling see them.
   // False for any other event.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/view.h"
 #include "view_fixture.h"
 
 namespace view_test {
@@ -79,6 +80,16 @@ TEST_F(FocusTest, DeactivationIsTheModelsAndActivationGivesTheFocusBack) {
   EXPECT_FALSE(dialog->m_hWnd->IsInactive());
   EXPECT_EQ(dialog->m_hWnd->Focus(), dialog->Item(IDC_PER));
   EXPECT_EQ(QApplication::focusWidget(), Widget<QLineEdit>(*dialog, IDC_PER));
+}
+
+TEST_F(FocusTest, AKeyReachingAWindowTheModelHoldsInactiveGoesToTheRememberedFocus) {
+  const auto dialog = OpenActive();
+  SetFocus(dialog->Item(IDC_PER));
+  // The window system's activation was refused while a modal box was open.
+  ASSERT_TRUE(UserActivate(dialog->m_hWnd, false));
+  QTest::keyClicks(Window(*dialog), "42");
+  EXPECT_FALSE(dialog->m_hWnd->IsInactive());
+  EXPECT_EQ(GetWindowTextString(dialog->Item(IDC_PER)), "42");
 }
 
 // Whether a row of `image` from x0 to x1 alternates between two colours
