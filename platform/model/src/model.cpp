@@ -245,6 +245,25 @@ void Model::ClearFocus(HWND dialog) {
   ForEachObserver([&](ViewObserver& o) { o.OnFocusChanged(dialog, nullptr); });
 }
 
+void Model::SaveFocus(HWND dialog) {
+  HWND focus = dialog->focus_;
+  if (focus == nullptr) {
+    return;
+  }
+  dialog->saved_focus_ = focus;
+  if (focus->kind_ == WindowKind::kComboBox) {
+    SetDroppedDown(focus, false);
+  }
+  ClearFocus(dialog);
+}
+
+void Model::RestoreFocus(HWND dialog) {
+  HWND saved = std::exchange(dialog->saved_focus_, nullptr);
+  if (saved != nullptr && IsLive(saved) && saved->parent_ == dialog) {
+    SetFocus(saved, false);
+  }
+}
+
 void Model::SetCurSel(HWND combo, int index) {
   Change(combo, &Window::cur_sel_, index, &ViewObserver::OnCurSelChanged);
 }

@@ -51,6 +51,14 @@ struct Model {
   static void SetCurSel(HWND combo, int index);
   static void SetDroppedDown(HWND combo, bool open);
   static void SetIconic(HWND dialog, bool iconic);
+  // The window system's activation of a dialog (see activation.h).
+  static void SetInactive(HWND dialog, bool inactive) { dialog->inactive_ = inactive; }
+  // The dialog manager's part of it: deactivated, a dialog remembers its
+  // focused control and holds no focus (an open list of it closes);
+  // activated, it gives the focus back to that control (nothing when it can
+  // no longer take it).
+  static void SaveFocus(HWND dialog);
+  static void RestoreFocus(HWND dialog);
   static void SetClientSize(HWND dialog, int width, int height);
   static void FinishPaint(HWND window, const PaintRecord& record);
   // The device context of a painting between BeginPaint and EndPaint.

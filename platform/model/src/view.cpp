@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "activation.h"
 #include "combo_list.h"
 #include "edit_control.h"
 #include "model.h"
@@ -44,9 +45,24 @@ bool IsEditableText(const Window* window) {
   return Model::HasField(window);
 }
 
+// Input reaching a deactivated dialog means the window system has made it
+// active (a click into it, keys sent to it): it is activated first, which
+// gives back its remembered focus.
+void EnsureActive(HWND dialog) {
+  if (dialog->IsInactive()) {
+    detail::Activation::Activate(dialog, true);
+  }
+}
+
 // The control takes the focus unless it has it; false when it cannot.
 bool Focus(HWND control) {
+  EnsureActive(control->Parent());
   return control->Parent()->Focus() == control || Model::SetFocus(control, false);
+}
+
+// Shift+F10 or the Menu key: a context menu asked for from the keyboard.
+bool AsksForContextMenu(UINT key, unsigned modifiers) {
+  return (key == VK_APPS && modifiers == 0) || (key == VK_F10 && modifiers == kModShift);
 }
 
 char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -135,11 +151,6 @@ int ComboKey(HWND combo, UINT key, unsigned modifiers) {
   return -1;
 }
 
-// The observers are asked to show the context menu of `control`.
-void AskForContextMenu(HWND control) {
-  detail::ForEachObserver([&](ViewObserver& o) { o.OnContextMenu(control); });
-}
-
 // Runs an editing operation of the user's on `control`, with its
 // notification when it changed the text.
 bool UserEditing(HWND control, bool (*operation)(HWND)) {
@@ -174,10 +185,6 @@ int EditKey(HWND focus, UINT key, unsigned modifiers) {
                    UserEditing(focus, [](HWND c) { return EditControl::Undo(c); })
                ? 1
                : 0;
-  }
-  if ((shift && key == VK_F10) || (modifiers == 0 && key == VK_APPS)) {
-    AskForContextMenu(focus);
-    return 1;
   }
   if ((modifiers & kModControl) != 0 && (modifiers & kModAlt) == 0 && MovesCaret(key)) {
     MoveCaret(focus, key, (modifiers & kModShift) != 0, true);
@@ -344,8 +351,24 @@ bool UserPressKey(HWND dialog, UINT key, unsigned modifiers) {
   const bool shift = (modifiers & kModShift) != 0;
   const bool control_key = (modifiers & kModControl) != 0;
   const bool alt = (modifiers & kModAlt) != 0;
+  EnsureActive(dialog);
   HWND focus = dialog->Focus();
 
+  if (AsksForContextMenu(key, modifiers)) {
+    // WM_CONTEXTMENU from the keyboard to the focus: an edit or combo field
+    // shows its own menu, anything else leaves it to the dialog.
+    SendMessage(focus != nullptr ? focus : dialog, WM_CONTEXTMENU,
+                reinterpret_cast<WPARAM>(focus != nullptr ? focus : dialog),
+                static_cast<LPARAM>(-1));
+    return true;
+  }
+  if (key == VK_SPACE && modifiers == kModAlt) {
+    if (!dialog->HasSystemMenu()) {
+      return false;
+    }
+    SendMessage(dialog, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    return true;
+  }
   if (key == VK_F4 && alt && !shift && !control_key) {
     if (!dialog->HasSystemMenu()) {
       return false;
@@ -432,6 +455,22 @@ bool UserSystemCommand(HWND dialog, UINT command) {
   return true;
 }
 
+bool UserRightClick(HWND window, int x, int y) {
+  if (!Model::IsLive(window) || !window->AcceptsInput()) {
+    return false;
+  }
+  HWND dialog = window->Parent() != nullptr ? window->Parent() : window;
+  EnsureActive(dialog);
+  const auto point = static_cast<LPARAM>(static_cast<DWORD>(static_cast<WORD>(x)) |
+                                         (static_cast<DWORD>(static_cast<WORD>(y)) << 16U));
+  SendMessage(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), point);
+  return true;
+}
+
+bool UserActivate(HWND dialog, bool active) {
+  return IsDialog(dialog) && detail::Activation::Activate(dialog, active);
+}
+
 bool UserSystemMenuKey(HWND dialog, char key) {
   if (!IsDialog(dialog) || !dialog->HasSystemMenu()) {
     return false;
@@ -469,7 +508,8 @@ bool UserContextMenu(HWND control) {
   if (!IsTextControl(control) || !Focus(control)) {
     return false;
   }
-  AskForContextMenu(control);
+  // As a right-click does: the edit's WM_CONTEXTMENU shows its own menu.
+  SendMessage(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), static_cast<LPARAM>(-1));
   return true;
 }
 
@@ -519,7 +559,7 @@ bool UserEditMenuKey(HWND control, char key) {
 
 void ViewSetIconic(HWND dialog, bool iconic) {
   if (IsDialog(dialog)) {
-    Model::SetIconic(dialog, iconic);
+    detail::Activation::SetIconic(dialog, iconic);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "activation.h"
 #include "combo_list.h"
 #include "edit_control.h"
 #include "model.h"
@@ -29,6 +30,8 @@ namespace {
     case WM_GETTEXTLENGTH:
     case WM_PAINT:
     case WM_CLOSE:
+    case WM_ACTIVATE:
+    case WM_CONTEXTMENU:
     case WM_ICONERASEBKGND:
     case WM_QUERYDRAGICON:
     case WM_GETICON:
@@ -136,6 +139,23 @@ LRESULT WindowClasses::ClassProc(HWND window, UINT message, WPARAM wparam, LPARA
       return CopyOut(window->Text(), wparam, lparam);
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(window->Text().size());
+    case WM_CONTEXTMENU:
+      if (Model::IsTextWindow(window)) {
+        // An edit (or a combo box's field) shows its own menu, taking the
+        // focus first as the platform's edit control does.
+        if (window->AcceptsInput()) {
+          if (window->Parent()->Focus() != window) {
+            Model::SetFocus(window, false);
+          }
+          detail::ForEachObserver([&](ViewObserver& o) { o.OnContextMenu(window); });
+        }
+        return 0;
+      }
+      if (HWND parent = window->Parent()) {
+        // A control without a menu of its own leaves it to its dialog.
+        return Send(parent, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), lparam);
+      }
+      break;
     default:
       break;
   }
@@ -388,13 +408,33 @@ LRESULT WindowClasses::DialogProc(HWND window, UINT message, WPARAM wparam, LPAR
           Send(window, WM_CLOSE);
           break;
         case SC_MINIMIZE:
-          Model::SetIconic(window, true);
+          Activation::SetIconic(window, true);
           break;
         case SC_RESTORE:
-          Model::SetIconic(window, false);
+          Activation::SetIconic(window, false);
           break;
-        default:  // SC_MOVE and the rest: nothing in the model
+        case SC_MOVE:
+          // The moving itself is the window system's.
+          detail::ForEachObserver([&](ViewObserver& o) { o.OnMoveRequested(window); });
           break;
+        case SC_KEYMENU:
+          if (lparam == ' ') {
+            detail::ForEachObserver(
+                [&](ViewObserver& o) { o.OnSystemMenuRequested(window, static_cast<LPARAM>(-1)); });
+          }
+          break;
+        default:
+          break;
+      }
+      return 0;
+    case WM_ACTIVATE:
+      Activation::DefaultActivate(window, wparam);
+      return 0;
+    case WM_CONTEXTMENU:
+      // Asked for from the keyboard or by a click on the dialog or a control
+      // without a menu of its own: the system menu.
+      if (window->HasSystemMenu()) {
+        detail::ForEachObserver([&](ViewObserver& o) { o.OnSystemMenuRequested(window, lparam); });
       }
       return 0;
     case WM_CLOSE: {

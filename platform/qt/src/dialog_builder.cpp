@@ -101,7 +101,7 @@ void ControlBuilder::Build(HWND control) {
   QWidget* widget = nullptr;
   switch (control->Kind()) {
     case WindowKind::kPushButton: {
-      auto* button = new QPushButton(widgets_.window);
+      auto* button = new PushButton(widgets_.window);
       button->setAutoDefault(false);
       button->setDefault(false);
       button->setFocusPolicy(Qt::NoFocus);

@@ -19,6 +19,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/view.h"
 #include "widgets.h"
+#include "window_move.h"
 
 namespace platform::qt::detail {
 
@@ -111,10 +112,44 @@ void DialogInput::CloseRequested() {
   Dispatch([this] { UserSystemCommand(widgets_.dialog, SC_CLOSE); });
 }
 
-void DialogInput::WindowActivated() { mirror_.ApplyFocus(); }
+void DialogInput::WindowActivated(bool active) {
+  Dispatch([this, active] { UserActivate(widgets_.dialog, active); });
+  // Qt gives the window back the focus it had; the model's is the one.
+  mirror_.ApplyFocus();
+}
 
 void DialogInput::WindowStateChanged(bool minimized) {
   Dispatch([this, minimized] { ViewSetIconic(widgets_.dialog, minimized); });
+  mirror_.ApplyFocus();
+}
+
+void DialogInput::SystemMenuRequested(LPARAM where) {
+  // Shown once the model's call has returned: the menu runs a loop of its
+  // own, and its choice is a user action.
+  const QPoint at = where == static_cast<LPARAM>(-1)
+                        ? QPoint()
+                        : QPoint(static_cast<short>(LOWORD(static_cast<UINT_PTR>(where))),
+                                 static_cast<short>(HIWORD(static_cast<UINT_PTR>(where))));
+  const bool keyboard = where == static_cast<LPARAM>(-1);
+  QMetaObject::invokeMethod(
+      this,
+      [this, at, keyboard] {
+        if (!widgets_.detached && widgets_.window != nullptr) {
+          OpenSystemMenu(keyboard ? widgets_.window->mapToGlobal(QPoint(0, 0)) : at);
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+void DialogInput::MoveRequested() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!widgets_.detached && widgets_.window != nullptr) {
+          StartWindowMove(*widgets_.window);
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 bool DialogInput::PaintIconic(QWidget& window) {
@@ -193,7 +228,7 @@ bool DialogInput::eventFilter(QObject* watched, QEvent* event) {
   if (control == nullptr && watched != widgets_.window) {
     return false;
   }
-  if (TakeKey(control, *event)) {
+  if (TakeKey(*event)) {
     return true;
   }
   switch (event->type()) {
@@ -201,11 +236,23 @@ bool DialogInput::eventFilter(QObject* watched, QEvent* event) {
       if (delivering_) {
         return false;
       }
-      HandleInputMethod(control, *static_cast<QInputMethodEvent*>(event));
+      HandleInputMethod(*static_cast<QInputMethodEvent*>(event));
       return true;
+    case QEvent::MouseButtonRelease:
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        // A right-click: on a control or the window's background.
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        HWND window = control != nullptr ? control : widgets_.dialog;
+        // An edit's own menu opens where the click was (ContextMenuRequested).
+        context_click_ = true;
+        context_at_ = at;
+        Dispatch([window, at] { UserRightClick(window, at.x(), at.y()); });
+        context_click_ = false;
+        return true;
+      }
+      return control != nullptr && HandleMouse(watched, control, *static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
       return control != nullptr && HandleMouse(watched, control, *static_cast<QMouseEvent*>(event));
     case QEvent::Wheel:
@@ -218,14 +265,14 @@ bool DialogInput::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-bool DialogInput::TakeKey(HWND control, QEvent& event) {
+bool DialogInput::TakeKey(QEvent& event) {
   switch (event.type()) {
     case QEvent::ShortcutOverride:
       // The key comes here as a key press: no Qt shortcut takes it.
       event.accept();
       return true;
     case QEvent::KeyPress:
-      HandleKey(control, static_cast<QKeyEvent&>(event));
+      HandleKey(static_cast<QKeyEvent&>(event));
       return true;
     case QEvent::KeyRelease:
       return true;
@@ -234,22 +281,25 @@ bool DialogInput::TakeKey(HWND control, QEvent& event) {
   }
 }
 
-HWND DialogInput::TextTarget(HWND control) const {
-  if (IsTextWindow(control)) {
-    return control;
+HWND DialogInput::TextTarget() {
+  // Keys go to the model's focus, whatever widget Qt delivered them to. A
+  // key reaching the window means the window is active: a dialog the model
+  // still holds inactive (its activation came while it was disabled) is
+  // activated, and its remembered focus comes back, first.
+  if (widgets_.dialog->IsInactive()) {
+    Dispatch([this] { UserActivate(widgets_.dialog, true); });
+    if (widgets_.detached) {
+      return nullptr;
+    }
   }
   HWND focus = widgets_.dialog->Focus();
   return IsTextWindow(focus) ? focus : nullptr;
 }
 
-void DialogInput::HandleKey(HWND control, const QKeyEvent& event) {
+void DialogInput::HandleKey(const QKeyEvent& event) {
   const unsigned modifiers = ModifiersOf(event.modifiers());
   const int key = event.key();
-  if (key == Qt::Key_Space && modifiers == kModAlt) {
-    OpenSystemMenu(widgets_.window->mapToGlobal(QPoint(0, 0)));
-    return;
-  }
-  HWND target = TextTarget(control);
+  HWND target = TextTarget();
   if (target != nullptr && (modifiers & (kModControl | kModAlt)) == 0 &&
       IsTypedText(event.text())) {
     TypeText(target, event.text());
@@ -310,8 +360,8 @@ void DialogInput::DeliverPreedit(TextField* field, const QInputMethodEvent& even
   delivering_ = false;
 }
 
-void DialogInput::HandleInputMethod(HWND control, const QInputMethodEvent& event) {
-  HWND target = TextTarget(control);
+void DialogInput::HandleInputMethod(const QInputMethodEvent& event) {
+  HWND target = TextTarget();
   TextField* field = target != nullptr ? widgets_.FieldOf(target) : nullptr;
   if (field == nullptr) {
     return;
@@ -382,13 +432,8 @@ bool DialogInput::HandleMouse(QObject* watched, HWND control, QMouseEvent& event
       const QPoint point = event.position().toPoint();
       const int at = text.ByteOf(field->cursorPositionAt(point));
       if (event.button() == Qt::RightButton) {
-        // The menu comes with the release, as the platform's WM_CONTEXTMENU.
-        if (type == QEvent::MouseButtonRelease) {
-          context_click_ = true;
-          context_at_ = event.globalPosition().toPoint();
-          Dispatch([control] { UserContextMenu(control); });
-          context_click_ = false;
-        }
+        // The menu comes with the release (the window's event filter), as
+        // the platform's WM_CONTEXTMENU.
         return true;
       }
       if (left && type == QEvent::MouseButtonDblClick) {
@@ -420,7 +465,7 @@ bool DialogInput::HandleListEvent(QObject* watched, QEvent* event) {
   if (box == nullptr) {
     return false;
   }
-  if (TakeKey(combo, *event)) {
+  if (TakeKey(*event)) {
     return true;
   }
   QAbstractItemView* list = box->view();

@@ -35,7 +35,7 @@ class DialogInput final : public QObject, public WidgetInput {
   // ---- WidgetInput ----
   void CloseRequested() override;
   void WindowStateChanged(bool minimized) override;
-  void WindowActivated() override;
+  void WindowActivated(bool active) override;
   bool PaintIconic(QWidget& window) override;
   void OpenSystemMenu(QPoint global) override;
   void DropDownRequested(HWND combo, bool open) override;
@@ -43,20 +43,27 @@ class DialogInput final : public QObject, public WidgetInput {
   // The model asks for the context menu of `control` (OnContextMenu): it
   // opens as soon as the model's call has returned.
   void ContextMenuRequested(HWND control);
+  // ---- What the model asks of the window ----
+  // The system menu, at `where` (WM_CONTEXTMENU's point; -1: where the
+  // keyboard opens it); shown once the model's call has returned.
+  void SystemMenuRequested(LPARAM where);
+  // The window system's move of the window (SC_MOVE).
+  void MoveRequested();
 
  protected:
   // Every widget's events, and the open list's and system menu's.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The text window a key or character typed at `control` is for.
-  [[nodiscard]] HWND TextTarget(HWND control) const;
-  // Takes a key event for `control`: keys reach the model as key presses,
+  // The text window keys and typed characters are for: the model's focus
+  // when it is an edit or combo field; nullptr otherwise.
+  [[nodiscard]] HWND TextTarget();
+  // Takes a key event: keys reach the model's focus as key presses,
   // and neither Qt's shortcuts nor the widget's own key handling see them.
   // False for any other event.
-  bool TakeKey(HWND control, QEvent& event);
-  void HandleKey(HWND control, const QKeyEvent& event);
-  void HandleInputMethod(HWND control, const QInputMethodEvent& event);
+  bool TakeKey(QEvent& event);
+  void HandleKey(const QKeyEvent& event);
+  void HandleInputMethod(const QInputMethodEvent& event);
   bool HandleMouse(QObject* watched, HWND control, QMouseEvent& event);
   bool HandleListEvent(QObject* watched, QEvent* event);
   bool HandleMenuKey(const QKeyEvent& event);

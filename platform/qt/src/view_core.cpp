@@ -168,6 +168,18 @@ void ViewCore::OnContextMenu(HWND control) {
   }
 }
 
+void ViewCore::OnSystemMenuRequested(HWND dialog, LPARAM where) {
+  if (DialogView* view = Find(dialog)) {
+    view->Input().SystemMenuRequested(where);
+  }
+}
+
+void ViewCore::OnMoveRequested(HWND dialog) {
+  if (DialogView* view = Find(dialog)) {
+    view->Input().MoveRequested();
+  }
+}
+
 // ---- Modal host ----------------------------------------------------------------
 
 void ViewCore::RunModal(HWND window) {

@@ -52,6 +52,8 @@ class ViewCore final : public ViewObserver, public ModalHost, public Dispatcher 
   void OnSystemMenuChanged(HWND dialog) override;
   void OnIconicChanged(HWND dialog) override;
   void OnContextMenu(HWND control) override;
+  void OnSystemMenuRequested(HWND dialog, LPARAM where) override;
+  void OnMoveRequested(HWND dialog) override;
 
   // The session ends: every open message box is closed as its Escape would,
   // then each running modal dialog, innermost first, by its close box.

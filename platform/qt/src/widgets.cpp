@@ -11,6 +11,7 @@
 #include <QStyleOptionFrame>
 #include <QStylePainter>
 
+#include "platform/window.h"
 #include "static_layout.h"
 
 namespace platform::qt::detail {
@@ -31,8 +32,8 @@ void DialogWindow::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) {
     input_.WindowStateChanged(isMinimized());
-  } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    input_.WindowActivated();
+  } else if (event->type() == QEvent::ActivationChange) {
+    input_.WindowActivated(isActiveWindow());
   }
 }
 
@@ -43,8 +44,9 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
 }
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
+  // The right button's release reaches the model as a right-click, the
+  // Menu key as a key.
   event->accept();
-  input_.OpenSystemMenu(event->globalPos());
 }
 
 bool DialogWindow::focusNextPrevChild(bool /*next*/) { return false; }
@@ -144,6 +146,11 @@ void ComboBox::hidePopup() {
     QComboBox::hidePopup();
     return;
   }
+  if (!ListVisible() && !combo_->IsDroppedDown()) {
+    // Qt closes the list of every combo box that is hidden (the window
+    // minimized): nothing to tell the model of a list that is not open.
+    return;
+  }
   input_.DropDownRequested(combo_, false);
 }
 
@@ -162,6 +169,49 @@ void ComboBox::ShowHighlight(int index) {
   } else {
     selection->clearSelection();
     selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+}
+
+// ---- Focus rectangles ----------------------------------------------------------
+
+namespace {
+
+// The platform's focus rectangle: a one-pixel frame of alternate pixels in
+// the text colour.
+void DrawFocusRect(QPainter& painter, const QRect& rect, const QColor& color) {
+  if (rect.width() < 2 || rect.height() < 2) {
+    return;
+  }
+  const QBrush dots(color, Qt::Dense4Pattern);
+  painter.save();
+  painter.setBrushOrigin(rect.topLeft());
+  painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), dots);
+  painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), dots);
+  painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), dots);
+  painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), dots);
+  painter.restore();
+}
+
+// The platform draws a push button's focus this far inside its edge.
+constexpr int kButtonFocusInset = 3;
+
+}  // namespace
+
+// ---- PushButton --------------------------------------------------------------
+
+PushButton::PushButton(QWidget* parent) : QPushButton(parent) {}
+
+void PushButton::paintEvent(QPaintEvent* /*event*/) {
+  QStylePainter painter(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  option.state &= ~QStyle::State_HasFocus;  // drawn below, the platform's way
+  painter.drawControl(QStyle::CE_PushButton, option);
+  if (hasFocus()) {
+    DrawFocusRect(painter,
+                  rect().adjusted(kButtonFocusInset, kButtonFocusInset, -kButtonFocusInset,
+                                  -kButtonFocusInset),
+                  palette().color(QPalette::ButtonText));
   }
 }
 
@@ -186,10 +236,10 @@ void CheckBox::paintEvent(QPaintEvent* /*event*/) {
   style()->drawItemText(&painter, area, flags, option.palette, isEnabled(), text,
                         QPalette::WindowText);
   if (hasFocus()) {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = painter.boundingRect(area, flags, text).adjusted(-1, 0, 1, 0) & rect();
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    // Around the text, as the platform draws it, whether or not the style
+    // would show it yet.
+    const QRect around = painter.boundingRect(area, flags, text).adjusted(-1, 0, 1, 0) & rect();
+    DrawFocusRect(painter, around, palette().color(QPalette::WindowText));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPoint>
 #include <QRect>
+#include <QPushButton>
 
 #include "platform/types.h"
 
@@ -24,8 +25,8 @@ class WidgetInput {
   virtual void CloseRequested() = 0;
   // The window system minimized or restored the window.
   virtual void WindowStateChanged(bool minimized) = 0;
-  // The window became the active window.
-  virtual void WindowActivated() = 0;
+  // The window became the active window (`active`) or stopped being it.
+  virtual void WindowActivated(bool active) = 0;
   // Paints the minimized window through the model; false when not minimized.
   virtual bool PaintIconic(QWidget& window) = 0;
   // The window's own system menu at `global`; a choice goes to the model.
@@ -98,6 +99,16 @@ class ComboBox : public QComboBox {
   TextField* field_;
   int list_height_ = 0;
   bool mirroring_ = false;
+};
+
+// A push button that shows its focus as the platform does: a dotted
+// rectangle inside its edge, from the start (not only after keyboard use).
+class PushButton : public QPushButton {
+ public:
+  explicit PushButton(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A check box whose text may wrap within its width (BS_MULTILINE).

@@ -82,6 +82,15 @@ class ViewObserver {
   // (UserContextMenu, Shift+F10, the Menu key): show EditMenu(control) and
   // pass the choice to UserEditMenuCommand or UserEditMenuKey (view.h).
   virtual void OnContextMenu(HWND /*control*/) {}
+  // The dialog's default handling asks for its system menu to be shown: at
+  // `where` (MAKELPARAM(x, y), screen pixels), or, for -1, where the
+  // keyboard opens it (at the window's top left corner). The view shows it
+  // after the call and hands the choice to UserSystemCommand or
+  // UserSystemMenuKey.
+  virtual void OnSystemMenuRequested(HWND /*dialog*/, LPARAM /*where*/) {}
+  // SC_MOVE reached the dialog's default handling: the window system is to
+  // let the user move the window, with the keys and the mouse.
+  virtual void OnMoveRequested(HWND /*dialog*/) {}
   // A painting of `window` ended; `record` is what it drew (also LastPaint()).
   virtual void OnPainted(HWND /*window*/, const PaintRecord& /*record*/) {}
 

@@ -134,6 +134,13 @@ inline constexpr UINT WM_GETTEXT = 0x000D;  // wParam: buffer size, lParam: char
 inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
+// wParam: MAKEWPARAM(WA_*, minimized), lParam: the other window (none here)
+inline constexpr UINT WM_ACTIVATE = 0x0006;
+inline constexpr WORD WA_INACTIVE = 0;
+inline constexpr WORD WA_ACTIVE = 1;
+inline constexpr WORD WA_CLICKACTIVE = 2;
+// wParam: the window clicked, lParam: the screen point, or -1 from the keyboard
+inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_ICONERASEBKGND = 0x0027;  // wParam: HDC
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;   // returns HICON
 inline constexpr UINT WM_GETICON = 0x007F;         // wParam: ICON_BIG or ICON_SMALL
@@ -202,6 +209,7 @@ inline constexpr WORD CN_COMMAND = 0;
 inline constexpr UINT SC_MOVE = 0xF010;
 inline constexpr UINT SC_MINIMIZE = 0xF020;
 inline constexpr UINT SC_CLOSE = 0xF060;
+inline constexpr UINT SC_KEYMENU = 0xF100;  // lParam: the key (' ': the system menu)
 inline constexpr UINT SC_RESTORE = 0xF120;
 
 inline constexpr UINT MF_STRING = 0x0000;

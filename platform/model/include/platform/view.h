@@ -83,7 +83,11 @@ bool UserFocus(HWND control, int caret = -1);
 //   no command); otherwise the IDCANCEL command.
 // - Space on a push button or check box: a click.
 // - F1 without modifiers: the ID_HELP command (to the dialog, then the
-//   application). Alt+F4: the system command SC_CLOSE.
+//   application). Alt+F4: the system command SC_CLOSE. Alt+Space: the system
+//   menu (SC_KEYMENU; OnSystemMenuRequested). Shift+F10 or the Menu key
+//   (VK_APPS): WM_CONTEXTMENU from the keyboard to the focused control (an
+//   edit's or combo field's own menu) or, for any other control or none, to
+//   the dialog, whose default handling asks for the system menu.
 // - In an edit or combo field: Backspace, Delete (one change each, when they
 //   delete something), Left, Right, Home, End (move the caret; with Shift
 //   they extend the selection), Ctrl+Left / Ctrl+Right (to the start of the
@@ -99,9 +103,24 @@ bool UserFocus(HWND control, int caret = -1);
 //   CBN_CLOSEUP), as the platform's drop-down combo box does.
 // Typed characters (a space in an edit included) go through UserTypeChar.
 // Refused when the dialog cannot take input or the key means nothing there.
+// Keys reaching a deactivated dialog activate it first, as every user action
+// on its controls does.
 bool UserPressKey(HWND dialog, UINT key, unsigned modifiers = 0);
+// The right mouse button released over `window` (a control, or a dialog's
+// background) at screen pixel (x, y): WM_CONTEXTMENU to it. An edit or combo
+// field keeps it for its own menu; other controls and the dialog end in the
+// dialog's default handling, which asks for the system menu there.
+bool UserRightClick(HWND window, int x, int y);
+// The window system activated (`active`) or deactivated the dialog's window:
+// WM_ACTIVATE, whose default handling remembers the focused control on
+// deactivation (the dialog then holds no focus; an open list closes) and
+// gives the focus back to it on activation. Refused for a dialog that is
+// not a live dialog, and activating a disabled one.
+bool UserActivate(HWND dialog, bool active);
 // Picks system command `command` (SC_CLOSE for the close box, SC_MOVE, or an
-// entry appended to the system menu): WM_SYSCOMMAND to the dialog. Refused
+// entry appended to the system menu): WM_SYSCOMMAND to the dialog. SC_MOVE's
+// default handling asks the view to let the user move the window
+// (OnMoveRequested). Refused
 // when the command is not in its menu (SC_CLOSE always works for a dialog
 // with WS_SYSMENU) or the entry is grayed. The menu to show when the user
 // asks for it is dialog->SystemMenu() (entries in order; OnSystemMenuChanged
@@ -134,6 +153,8 @@ bool UserEditMenuKey(HWND control, char key);
 // ---- What the view reports -------------------------------------------------
 
 // The dialog was minimized or restored from outside (the window manager).
+// Minimising deactivates it (the focus is remembered), restoring activates
+// it (the focus comes back), as UserActivate does.
 void ViewSetIconic(HWND dialog, bool iconic);
 // The client area's real size in pixels (used by GetClientRect).
 void ViewSetClientSize(HWND dialog, int width, int height);

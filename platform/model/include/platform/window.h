@@ -155,6 +155,12 @@ class Window {
   }
   // Whether a dialog is minimized.
   [[nodiscard]] bool IsIconic() const { return iconic_; }
+  // Whether the window system has deactivated the dialog (UserActivate,
+  // minimising): it holds no focus then, and gives the one it remembered
+  // back when activated.
+  [[nodiscard]] bool IsInactive() const { return inactive_; }
+  // The control a deactivated dialog gives the focus back to; nullptr when none.
+  [[nodiscard]] HWND SavedFocus() const { return saved_focus_; }
   // Whether the window has a system menu (WS_SYSMENU), and its entries.
   [[nodiscard]] bool HasSystemMenu() const { return (style_ & WS_SYSMENU) != 0; }
   [[nodiscard]] const std::vector<MenuItem>& SystemMenu() const { return system_menu_; }
@@ -209,6 +215,8 @@ class Window {
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
   bool iconic_ = false;
+  bool inactive_ = false;
+  HWND saved_focus_ = nullptr;
   std::vector<MenuItem> system_menu_;
   int client_cx_ = -1;  // reported by a view; -1 until then
   int client_cy_ = -1;
