@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
-#include <QRect>
 #include <QPushButton>
+#include <QRect>
 
 #include "platform/types.h"
 
