@@ -3,8 +3,9 @@
 # its caption, the template's size in the dialog units of the platform's
 # font and the 29 controls; a journey ends with the platform's profile
 # functions writing Vellumbrix.INI beside the executable; the next start
-# shows the saved values, and F1 opens the platform's help viewer (or, when
-# it cannot start, the program's message).
+# shows the saved values, the system menu's entry opens the about box, and
+# F1 opens the platform's help viewer (or, when it cannot start, the
+# program's message).
 # Usage: win32_test.sh <Vellumbrix.EXE> <inspect.exe> <Wine prefix>
 set -euo pipefail
 exe=$1
@@ -106,14 +107,37 @@ wait_exit
 expect_bytes "$WORK/app/Vellumbrix.INI" \
   '[Value]\r\nVideo=4000\r\nAudio=0\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
 
-# The next start reads them back; F1 asks the platform's help viewer for
-# Vellumbrix.HLP (which does not exist: the viewer says so in its own box).
+# The next start reads them back; the system menu's entry opens the about
+# box; F1 asks the platform's help viewer for Vellumbrix.HLP (which does not
+# exist: the viewer says so in its own box).
 start_app wine "$WORK/app/Vellumbrix.EXE"
 window=$(wait_window "$title")
 lines=$(inspect --title "$title")
 for check in 'id=1000 .* cp932=34303030 ' 'id=1004 .* cp932=37323030 ' 'id=1014 .* check=1 '; do
   grep -q -E "^control .*${check}" <<<"$lines" || fail "after the restart, no '$check': $lines"
 done
+# The system menu ends with the about box's entry: opened as Alt+Space
+# opens it (the desktop keeps Alt+Space), Up wraps round to the last entry.
+inspect --system-menu "$title" || fail "no system menu"
+sleep 0.5
+xdotool key --delay 100 Up Return
+about_title='Vellumbrixのﾊﾞｰｼﾞｮﾝ情報'
+about=$(wait_window "$about_title")
+lines=$(inspect --title "$about_title")
+[ "$(grep -c '^control ' <<<"$lines")" -eq 5 ] || fail "the about box: $lines"
+grep -q -E '^control .* id=1 class=Button text="OK" .* focus=1 ' <<<"$lines" ||
+  fail "the about box's OK button: $lines"
+grep -q -E '^control .* text="DVD作成のための計算機 1.1.0" ' <<<"$lines" ||
+  fail "the about box's description: $lines"
+grep -q -E '^dialog .* enabled=0 ' <<<"$(inspect --title "$title")" ||
+  fail "the main window takes input while the about box is open"
+send_keys "$about" Return
+for _ in $(seq 100); do
+  inspect --title "$about_title" >/dev/null || break
+  sleep 0.1
+done
+inspect --title "$about_title" >/dev/null && fail "Enter did not close the about box"
+
 send_keys "$window" F1
 help=
 for _ in $(seq 200); do

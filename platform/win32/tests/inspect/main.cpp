@@ -22,6 +22,10 @@
 //     of a dialog with that font, and what MapDialogRect makes of cx x cy
 //     dialog units in it.
 //
+//   inspect.exe --system-menu <caption, UTF-8>
+//     opens that dialog's system menu as Alt+Space does (the system command
+//     SC_KEYMENU with a space), for a desktop that keeps Alt+Space itself.
+//
 // Texts in quotes escape '"', '\\' and bytes below 0x20 as \xNN. Lines are
 // UTF-8; the process exits 0, or 1 when --title found no dialog.
 #ifndef NOMINMAX
@@ -242,12 +246,23 @@ int main() {
                       _wtoi(args[4].c_str()));
   }
   Search search;
+  if (args.size() == 2 && args[0] == L"--system-menu") {
+    search.any_title = false;
+    search.title = args[1];
+    ::EnumWindows(&Collect, reinterpret_cast<LPARAM>(&search));
+    if (search.found.empty()) {
+      return 1;
+    }
+    ::PostMessageW(search.found.front(), WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
+    return 0;
+  }
   if (args.size() == 2 && args[0] == L"--title") {
     search.any_title = false;
     search.title = args[1];
   } else if (!args.empty()) {
     std::fprintf(stderr,
-                 "usage: inspect.exe [--title <caption>] | --units <face> <pt> <cx> <cy>\n");
+                 "usage: inspect.exe [--title <caption>] | --units <face> <pt> <cx> <cy> | "
+                 "--system-menu <caption>\n");
     return 2;
   }
   ::EnumWindows(&Collect, reinterpret_cast<LPARAM>(&search));
