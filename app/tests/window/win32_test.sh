@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Windows build under Wine, in a real X window: the program starts with
+# The Windows build: its icon and version resource, then under Wine in a
+# real X window: the program starts with
 # its caption, the template's size in the dialog units of the platform's
 # font and the 29 controls; a journey ends with the platform's profile
 # functions writing Vellumbrix.INI beside the executable; the next start
@@ -14,6 +15,22 @@ prefix=$3
 here=$(dirname "$0")
 source "$here/xvfb.sh"
 source "$here/wine.sh"
+
+# The executable's own resources, as the resource compiler reads them back:
+# the Japanese icon 128 and the version resource's strings.
+resources=$(x86_64-w64-mingw32-windres -i "$exe" -O rc)
+for line in 'LANGUAGE 17, 1' '128 14 /\* RT_GROUP_ICON \*/' ' FILEVERSION 1, 1, 0, 0' \
+            ' PRODUCTVERSION 1, 1, 0, 0' 'BLOCK "041104b0"' \
+            'VALUE "Comments", L"DVD\\x4f5c\\x6210\\x306e\\x305f\\x3081\\x306e\\x8a08\\x7b97\\x6a5f"' \
+            'VALUE "CompanyName", ""' 'VALUE "FileDescription", "Vellumbrix for making DVD"' \
+            'VALUE "FileVersion", "1, 1, 0, 0"' 'VALUE "InternalName", "Vellumbrix"' \
+            'VALUE "LegalTrademarks", ""' 'VALUE "OriginalFilename", "Vellumbrix.EXE"' \
+            'VALUE "PrivateBuild", ""' 'VALUE "ProductName", "Vellumbrix"' \
+            'VALUE "ProductVersion", "1, 1, 0, 0"' 'VALUE "SpecialBuild", ""' \
+            'VALUE "Translation", 0x411, 1200'; do
+  grep -q -E "^ *${line}\$" <<<"$resources" || fail "the resources have no '$line'"
+done
+grep -q -E '^ *VALUE "LegalCopyright", "[^"]+"$' <<<"$resources" || fail "no legal notice"
 
 start_xvfb
 start_wm stock
