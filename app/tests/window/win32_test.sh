@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # The Windows build: its icon and version resource, then under Wine in a
-# real X window: the program starts with
-# its caption, the template's size in the dialog units of the platform's
-# font and the 29 controls; a journey ends with the platform's profile
-# functions writing Vellumbrix.INI beside the executable; the next start
-# shows the saved values, the system menu's entry opens the about box, and
-# F1 opens the platform's help viewer (or, when it cannot start, the
-# program's message).
+# real X window: the program starts with its caption, the template's size in
+# the dialog units of the platform's font and the 29 controls; a journey ends
+# with the platform's profile functions writing Vellumbrix.INI beside the
+# executable; the next start shows the saved values, the system menu's entry
+# opens the about box, and F1 opens the platform's help viewer (or, when it
+# cannot start, the program's message).
 # Usage: win32_test.sh <Vellumbrix.EXE> <inspect.exe> <Wine prefix>
 set -euo pipefail
 exe=$1
