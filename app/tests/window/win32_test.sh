@@ -112,12 +112,8 @@ type_into 1004 7200
 type_into 1011 4700000
 type_into 1000 4000
 click_control "$window" "$title" 1014
-sleep 0.5
-lines=$(inspect --title "$title")
-for check in 'id=1012 .* cp932=313230 ' 'id=1013 .* cp932=328E9E8AD43095AA309562 ' \
-             'id=1009 .* cp932=34373030 ' 'id=1014 .* check=1 ' 'id=1015 .* enabled=1 '; do
-  grep -q -E "^control .*${check}" <<<"$lines" || fail "after the journey, no '$check': $lines"
-done
+wait_controls "$title" 'id=1012 .* cp932=313230 ' 'id=1013 .* cp932=328E9E8AD43095AA309562 ' \
+  'id=1009 .* cp932=34373030 ' 'id=1014 .* check=1 ' 'id=1015 .* enabled=1 '
 send_keys "$window" Return
 wait_exit
 expect_bytes "$WORK/app/Vellumbrix.INI" \
@@ -128,10 +124,8 @@ expect_bytes "$WORK/app/Vellumbrix.INI" \
 # exist: the viewer says so in its own box).
 start_app wine "$WORK/app/Vellumbrix.EXE"
 window=$(wait_window "$title")
-lines=$(inspect --title "$title")
-for check in 'id=1000 .* cp932=34303030 ' 'id=1004 .* cp932=37323030 ' 'id=1014 .* check=1 '; do
-  grep -q -E "^control .*${check}" <<<"$lines" || fail "after the restart, no '$check': $lines"
-done
+wait_controls "$title" 'id=1000 .* cp932=34303030 ' 'id=1004 .* cp932=37323030 ' \
+  'id=1014 .* check=1 '
 # The system menu ends with the about box's entry: opened as Alt+Space
 # opens it (the desktop keeps Alt+Space), Up wraps round to the last entry.
 inspect --system-menu "$title" || fail "no system menu"

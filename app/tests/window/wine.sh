@@ -49,3 +49,20 @@ click_control() {
   IFS=, read -r x y w h <<<"$rect"
   xdotool mousemove --window "$window" $((x + w / 2)) $((y + h / 2)) click 1
 }
+
+# Waits until the dialog `title` has a control line matching each pattern
+# (extended regular expressions after "control "); fails after a few seconds.
+wait_controls() {
+  local title=$1 lines= missing= pattern
+  shift
+  for _ in $(seq 50); do
+    lines=$(inspect --title "$title" || true)
+    missing=
+    for pattern in "$@"; do
+      grep -q -E "^control .*${pattern}" <<<"$lines" || missing=$pattern
+    done
+    [ -z "$missing" ] && return 0
+    sleep 0.1
+  done
+  fail "in '$title', no control '$missing': $lines"
+}
