@@ -4,7 +4,8 @@
 # the dialog units of the platform's font and the 29 controls; a journey ends
 # with the platform's profile functions writing Vellumbrix.INI beside the
 # executable; the next start shows the saved values, the system menu's entry
-# opens the about box, and F1 opens the platform's help viewer (or, when it
+# opens the about box, a text that is not a number is refused with the
+# program's message, and F1 opens the platform's help viewer (or, when it
 # cannot start, the program's message).
 # Usage: win32_test.sh <Vellumbrix.EXE> <inspect.exe> <Wine prefix>
 set -euo pipefail
@@ -120,7 +121,7 @@ expect_bytes "$WORK/app/Vellumbrix.INI" \
   '[Value]\r\nVideo=4000\r\nAudio=0\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
 
 # The next start reads them back; the system menu's entry opens the about
-# box; F1 asks the platform's help viewer for Vellumbrix.HLP (which does not
+# box; a text that is not a number is refused; F1 asks the platform's help viewer for Vellumbrix.HLP (which does not
 # exist: the viewer says so in its own box).
 start_app wine "$WORK/app/Vellumbrix.EXE"
 window=$(wait_window "$title")
@@ -147,6 +148,17 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 inspect --title "$about_title" >/dev/null && fail "Enter did not close the about box"
+
+# A text that is not a number: Enter shows the data exchange's message,
+# captioned with the program's name, and then the offending edit has the
+# focus with its whole text selected.
+click_control "$window" "$title" 1000
+xdotool key --clearmodifiers End BackSpace BackSpace BackSpace BackSpace
+xdotool type --delay 30 'x'
+send_keys "$window" Return
+wait_controls Vellumbrix 'class=Static text="整数を入力してください。" '
+send_keys "$(wait_window Vellumbrix)" Return
+wait_controls "$title" 'id=1000 class=Edit text="x" .* focus=1 .* sel=0,1'
 
 send_keys "$window" F1
 help=
