@@ -129,11 +129,23 @@ wait_controls "$title" 'id=1000 .* cp932=34303030 ' 'id=1004 .* cp932=37323030 '
   'id=1014 .* check=1 '
 # The system menu ends with the about box's entry: opened as Alt+Space
 # opens it (the desktop keeps Alt+Space), Up wraps round to the last entry.
+# The box opens centred over the main window.
 inspect --system-menu "$title" || fail "no system menu"
 sleep 0.5
 xdotool key --delay 100 Up Return
 about_title='Vellumbrixのﾊﾞｰｼﾞｮﾝ情報'
 about=$(wait_window "$about_title")
+# Centred over the main window (both have the same caption and frame).
+centre() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print 2 * x + w, 2 * y + h }'
+}
+read -r main_x main_y <<<"$(centre "$window")"
+read -r about_x about_y <<<"$(centre "$about")"
+if [ $((main_x - about_x)) -gt 2 ] || [ $((about_x - main_x)) -gt 2 ] ||
+   [ $((main_y - about_y)) -gt 2 ] || [ $((about_y - main_y)) -gt 2 ]; then
+  fail "the about box is not centred over the main window: $(xwininfo -id "$about")"
+fi
 lines=$(inspect --title "$about_title")
 [ "$(grep -c '^control ' <<<"$lines")" -eq 5 ] || fail "the about box: $lines"
 grep -q -E '^control .* id=1 class=Button text="OK" .* focus=1 ' <<<"$lines" ||
