@@ -6,12 +6,25 @@
 
 #include <cstdint>
 
+#if defined(_WIN32)
+// Built for Windows, the handles are the platform's own: the types
+// <windows.h> declares for them, under the names it gives them.
+// NOLINTBEGIN(bugprone-reserved-identifier)
+struct HWND__;
+struct HICON__;
+struct HDC__;
+struct HMENU__;
+// NOLINTEND(bugprone-reserved-identifier)
+#endif
+
 namespace platform {
 
+#if !defined(_WIN32)
 class Window;
 struct Icon;
 class DeviceContext;
 struct Menu;
+#endif
 
 // ---- Integer types -------------------------------------------------------
 
@@ -33,6 +46,13 @@ using LPSTR = char*;
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 
+#if defined(_WIN32)
+using HWND = ::HWND__*;
+using HICON = ::HICON__*;
+using HCURSOR = HICON;
+using HDC = ::HDC__*;
+using HMENU = ::HMENU__*;
+#else
 // A window of the model. The model owns every window; a handle stays valid
 // until the window is destroyed (IsWindow tells).
 using HWND = Window*;
@@ -44,6 +64,7 @@ using HCURSOR = HICON;
 using HDC = DeviceContext*;
 // A window's system menu (see GetSystemMenu).
 using HMENU = Menu*;
+#endif
 
 // GetWindowLongPtr / SetWindowLongPtr indexes.
 inline constexpr int GWLP_WNDPROC = -4;
