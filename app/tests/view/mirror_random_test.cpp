@@ -57,19 +57,14 @@ using platform::WindowKind;
 
 constexpr UINT kInsert = 0x2D;  // VK_INSERT
 // What a run leaves out unless VELLUMBRIX_MIRROR_EXCLUDE says otherwise,
-// where the view does not hold the mirror yet:
-// - "highlight": the check that an open list highlights the model's current
-//   item (Qt highlights its own first item when the model has none);
-// - "minimize": minimising hides the combo boxes, whose hidden lists ask the
-//   model to close, and closing a list gives its combo box the focus;
+// where the view does not hold the mirror yet (put "highlight" in to leave
+// out the check of an open list's highlighted item):
+// - "minimize": minimising hides the combo boxes; an open list that closes
+//   so (the view's path) forgets its highlighted item, one the model closes
+//   for the deactivation (the headless path) makes it current;
 // - "listaway": the system menu and the about box taking over while a list
-//   is open (Qt closes the list, the model keeps it open).
-constexpr const char* kExcludedByDefault = "highlight,minimize,listaway";
-
-// A combo box's field that does not scroll takes no more than its width
-// shows; the view measures, the model does not know (yet). Events that would
-// make such a field longer than this many bytes are left out on both sides.
-constexpr std::size_t kComboFieldBytes = 3;
+//   is open (Qt closes the list; the model does not always).
+constexpr const char* kExcludedByDefault = "minimize,listaway";
 
 // ---- Reading the model -------------------------------------------------------------
 
@@ -80,23 +75,39 @@ bool IsField(HWND window) {
          (window->Kind() == WindowKind::kEdit || window->Kind() == WindowKind::kComboBox);
 }
 
-// The text a field would hold with its selection replaced by `insert`.
-std::string Replacing(HWND field, const std::string& insert) {
-  const std::string& text = field->Text();
-  const platform::TextSelection selection = field->Selection();
-  const auto low = static_cast<std::size_t>(std::min(selection.start, selection.end));
-  const auto high = static_cast<std::size_t>(std::max(selection.start, selection.end));
-  return text.substr(0, low) + insert + text.substr(std::min(high, text.size()));
-}
+// The desktop of a run: the Qt run's answers whether a text fits a field
+// (the Qt view measures) are kept, and the headless run is given the same
+// answers in the same order; the clipboard is the Qt desktop's, or one in
+// memory.
+class FitsDesktop final : public platform::Desktop {
+ public:
+  explicit FitsDesktop(std::vector<bool>& fits, bool replay)
+      : fits_(fits), replay_(replay), previous_(platform::SetDesktop(this)) {}
+  FitsDesktop(const FitsDesktop&) = delete;
+  FitsDesktop& operator=(const FitsDesktop&) = delete;
+  ~FitsDesktop() override { platform::SetDesktop(previous_); }
 
-bool Overflows(HWND field, const std::string& result) {
-  return field->Kind() == WindowKind::kComboBox &&
-         (field->Style() & platform::CBS_AUTOHSCROLL) == 0 && result.size() > kComboFieldBytes;
-}
+  std::optional<std::string> ClipboardText() override { return Inner().ClipboardText(); }
+  void SetClipboardText(std::string_view text) override { Inner().SetClipboardText(text); }
+  void Beep(UINT type) override { Inner().Beep(type); }
+  bool TextFits(HWND control, std::string_view text) override {
+    if (!replay_) {
+      fits_.push_back(Inner().TextFits(control, text));
+      return fits_.back();
+    }
+    return next_ < fits_.size() ? fits_[next_++] : Inner().TextFits(control, text);
+  }
 
-std::string FirstLine(const std::string& text) {
-  return text.substr(0, text.find_first_of("\r\n"));
-}
+ private:
+  platform::Desktop& Inner() {
+    return previous_ != nullptr && !replay_ ? *previous_ : platform::StateDesktop();
+  }
+
+  std::vector<bool>& fits_;
+  bool replay_;
+  std::size_t next_ = 0;
+  platform::Desktop* previous_;
+};
 
 // Keeps the dialogs in the order they were created, and the message boxes.
 class Recorder final : public platform::ViewObserver {
@@ -175,7 +186,8 @@ struct Outcome {
   int mirror_event = -1;
   // The model's state after each event, with the event's index.
   std::vector<std::pair<int, std::string>> states;
-  std::size_t taken = 0;  // events of the sequence applied (the rest came after the end)
+  std::size_t taken = 0;   // events of the sequence applied (the rest came after the end)
+  std::vector<bool> fits;  // the Qt view's answers whether a text fits, in order
 };
 
 // What the user sees of every dialog, in words.
@@ -183,8 +195,14 @@ std::string StateOf(const Recorder& recorder) {
   std::ostringstream out;
   for (HWND dialog : recorder.Dialogs()) {
     const HWND focus = dialog->Focus();
-    out << "dialog " << dialog->Id() << (dialog->IsIconic() ? " minimised" : "") << " focus "
-        << (focus != nullptr ? focus->Id() : 0) << ";";
+    out << "dialog " << dialog->Id() << (dialog->IsIconic() ? " minimised" : "");
+    // A dialog below a modal one is inactive where a window system says so
+    // (the Qt host), and keeps its focus in the headless host, which has
+    // none: only the top dialog's focus counts.
+    if (dialog == recorder.Top()) {
+      out << " focus " << (focus != nullptr ? focus->Id() : 0);
+    }
+    out << ";";
     for (HWND control : dialog->Children()) {
       if (control->Id() == platform::IDC_STATIC) {
         continue;
@@ -228,27 +246,60 @@ bool LeftOut(const Event& event, HWND top, const std::set<std::string>& excluded
                      [](HWND control) { return control->IsDroppedDown(); });
 }
 
-// ---- The headless side: each event as the model's user actions ----------------------
+// What the window manager lets reach the window: to a minimised one only
+// its restoring; to one another application was made active, no keys, and a
+// click activates it first.
+enum class Reach { kDropped, kActivateFirst, kDirect };
 
-void HeadlessKey(HWND top, UINT key, unsigned mods) {
-  using platform::kModControl;
-  using platform::kModShift;
-  HWND focus = top->Focus();
-  if (IsField(focus)) {
-    if ((mods == kModControl && key == 'C') || (mods == kModControl && key == kInsert)) {
-      return;  // copy: the clipboard only; the model's WM_COPY once it has one
-    }
-    if ((mods == kModControl && key == 'X') || (mods == kModShift && key == platform::VK_DELETE)) {
-      // Cut: the view copies, then deletes; the model's WM_CUT once it has one.
-      const platform::TextSelection selection = focus->Selection();
-      if (selection.start != selection.end) {
-        platform::UserPressKey(top, platform::VK_DELETE, 0);
-      }
-      return;
-    }
+Reach ReachOf(const Event& event, HWND top, HWND main, bool deactivated) {
+  if ((event.kind == Kind::kMinimize || event.kind == Kind::kRestore) && top != main) {
+    return Reach::kDropped;  // the main window's buttons do nothing under a modal dialog
   }
-  platform::UserPressKey(top, key, mods);
+  if (event.kind == Kind::kRestore) {
+    return main->IsIconic() ? Reach::kDirect : Reach::kDropped;
+  }
+  if (event.kind == Kind::kForceEnd) {
+    return Reach::kDirect;
+  }
+  if (main->IsIconic()) {
+    return Reach::kDropped;
+  }
+  if (!deactivated) {
+    return Reach::kDirect;
+  }
+  switch (event.kind) {
+    case Kind::kType:
+    case Kind::kKey:
+    case Kind::kPaste:
+    case Kind::kAbout:
+      return Reach::kDropped;
+    case Kind::kClick:
+    case Kind::kDoubleClick:
+    case Kind::kDrag:
+    case Kind::kArrow:
+    case Kind::kChoose:
+    case Kind::kCloseBox:
+      return Reach::kActivateFirst;
+    default:
+      return Reach::kDirect;
+  }
 }
+
+// Whether the window is left active by another application after `event`.
+bool DeactivatedAfter(const Event& event, bool deactivated) {
+  switch (event.kind) {
+    case Kind::kDeactivate:
+    case Kind::kMinimize:
+      return true;
+    case Kind::kActivate:
+    case Kind::kRestore:
+      return false;
+    default:
+      return deactivated;
+  }
+}
+
+// ---- The headless side: each event as the model's user actions ----------------------
 
 void HeadlessType(HWND top, const std::string& utf8) {
   HWND focus = top->Focus();
@@ -259,9 +310,6 @@ void HeadlessType(HWND top, const std::string& utf8) {
     }
     return;
   }
-  if (Overflows(focus, Replacing(focus, text))) {
-    return;
-  }
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = text::Cp932CharLength(text, at);
     platform::UserTypeChar(focus, text.substr(at, length));
@@ -269,37 +317,37 @@ void HeadlessType(HWND top, const std::string& utf8) {
   }
 }
 
-void HeadlessPaste(HWND top, const std::string& utf8) {
-  // What the view's paste does today; the model's WM_PASTE once it has one.
-  HWND focus = top->Focus();
-  if (!IsField(focus)) {
-    return;
-  }
-  const std::string pasted = platform::Utf8ToCp932(FirstLine(utf8));
-  const std::string result = Replacing(focus, pasted);
-  if (Overflows(focus, result)) {
-    return;
-  }
-  const platform::TextSelection selection = focus->Selection();
-  const int caret = std::min(selection.start, selection.end) + static_cast<int>(pasted.size());
-  if (platform::UserReplaceText(focus, result)) {
-    platform::UserSetSelection(focus, caret, caret);
+void HeadlessPaste(HWND top, const Event& event) {
+  platform::GetDesktop().SetClipboardText(platform::Utf8ToCp932(event.text));
+  if (event.mods != 0) {
+    platform::UserPressKey(top, kInsert, platform::kModShift);
+  } else {
+    platform::UserPressKey(top, 'V', platform::kModControl);
   }
 }
 
 // One event, for the headless host: `top` is the innermost running dialog,
 // `main` the main window.
-void ApplyHeadless(const Event& event, HWND top, HWND main, const std::set<std::string>& excluded) {
+void ApplyHeadless(const Event& event, HWND top, HWND main, const std::set<std::string>& excluded,
+                   bool& deactivated) {
   if (LeftOut(event, top, excluded)) {
     return;
   }
+  const Reach reach = ReachOf(event, top, main, deactivated);
+  if (reach == Reach::kDropped) {
+    return;
+  }
+  if (reach == Reach::kActivateFirst) {
+    platform::UserActivate(top, true);
+  }
+  deactivated = DeactivatedAfter(event, false);
   HWND control = platform::GetDlgItem(top, event.id);
   switch (event.kind) {
     case Kind::kType:
       HeadlessType(top, event.text);
       break;
     case Kind::kKey:
-      HeadlessKey(top, event.key, event.mods);
+      platform::UserPressKey(top, event.key, event.mods);
       break;
     case Kind::kClick:
       if (control == nullptr) {
@@ -312,10 +360,10 @@ void ApplyHeadless(const Event& event, HWND top, HWND main, const std::set<std::
       }
       break;
     case Kind::kDoubleClick:
-      // Two presses; UserDoubleClick(control, byte) once the model has it.
+      // A press, then the double click on the word the Qt run's selected.
       if (control != nullptr) {
         platform::UserFocus(control, event.landed);
-        platform::UserFocus(control, event.landed);
+        platform::UserDoubleClick(control, event.landed_to);
       }
       break;
     case Kind::kDrag:
@@ -334,30 +382,30 @@ void ApplyHeadless(const Event& event, HWND top, HWND main, const std::set<std::
       }
       break;
     case Kind::kPaste:
-      HeadlessPaste(top, event.text);
+      HeadlessPaste(top, event);
       break;
     case Kind::kDeactivate:
-      // UserActivate(top, false) once the model has it.
+      platform::UserActivate(top, false);
       break;
     case Kind::kActivate:
-      // UserActivate(top, true) once the model has it.
+      platform::UserActivate(top, true);
       break;
     case Kind::kMinimize:
       if (!main->IsIconic()) {
-        platform::ViewSetIconic(main, true);  // and UserActivate(top, false)
+        platform::ViewSetIconic(main, true);
       }
       break;
     case Kind::kRestore:
       if (main->IsIconic()) {
-        platform::ViewSetIconic(main, false);  // and UserActivate(top, true)
+        platform::ViewSetIconic(main, false);
       }
       break;
     case Kind::kCloseBox:
       platform::UserSystemCommand(top, platform::SC_CLOSE);
       break;
     case Kind::kAbout:
-      // The view opens the system menu only for a dialog that takes input.
-      if (top->HasSystemMenu() && top->AcceptsInput()) {
+      // Alt+Space asks the view for the system menu, where A is pressed.
+      if (platform::UserPressKey(top, platform::VK_SPACE, platform::kModAlt)) {
         platform::UserSystemMenuKey(top, 'a');
       }
       break;
@@ -378,8 +426,10 @@ int HeadlessAnswer(const Event& event, UINT type) {
              : platform::IDOK;
 }
 
-Outcome RunHeadless(const std::vector<Event>& events, const std::set<std::string>& excluded) {
+Outcome RunHeadless(const std::vector<Event>& events, const std::set<std::string>& excluded,
+                    std::vector<bool> fits) {
   platform::AfxState state;
+  FitsDesktop desktop(fits, true);
   ui::InstallCalculatorResources();
   CMainApp app;
   platform::AfxWinInit("/opt/Vellumbrix/Vellumbrix.EXE");
@@ -390,9 +440,25 @@ Outcome RunHeadless(const std::vector<Event>& events, const std::set<std::string
   app.m_pMainWnd = &dlg;
   Stream stream(events);
   std::vector<std::pair<int, std::string>> states;
+  bool deactivated = false;
+  // The window system's part, which the headless host has not: a modal
+  // dialog that opens over the main window deactivates it, and the main
+  // window is activated again once the dialog has gone.
+  bool under_modal = false;
   std::function<void(platform::CDialog&)> step = [&](platform::CDialog& top) {
     host.QueueUser(step);
-    ApplyHeadless(stream.Next(), top.m_hWnd, dlg.m_hWnd, excluded);
+    if (top.m_hWnd != dlg.m_hWnd && !under_modal) {
+      under_modal = true;
+      platform::UserActivate(dlg.m_hWnd, false);
+    } else if (top.m_hWnd == dlg.m_hWnd && under_modal) {
+      under_modal = false;
+      platform::UserActivate(dlg.m_hWnd, true);
+    }
+    ApplyHeadless(stream.Next(), top.m_hWnd, dlg.m_hWnd, excluded, deactivated);
+    if (top.m_hWnd == dlg.m_hWnd && under_modal) {
+      under_modal = false;
+      platform::UserActivate(dlg.m_hWnd, true);
+    }
     if (platform::IsWindow(top.m_hWnd) != 0 && top.m_hWnd->InModalRun()) {
       states.emplace_back(stream.Current(), StateOf(recorder));
     }
@@ -584,10 +650,6 @@ class QtDriver {
   }
 
   void Type(const std::string& utf8) {
-    HWND focus = recorder_.Top()->Focus();
-    if (IsField(focus) && Overflows(focus, Replacing(focus, platform::Utf8ToCp932(utf8)))) {
-      return;
-    }
     if (static_cast<unsigned char>(utf8[0]) < 0x80) {
       QTest::keyClick(KeyTarget(), utf8[0]);
       return;
@@ -607,11 +669,6 @@ class QtDriver {
   }
 
   void Paste(const Event& event) {
-    HWND focus = recorder_.Top()->Focus();
-    if (IsField(focus) &&
-        Overflows(focus, Replacing(focus, platform::Utf8ToCp932(FirstLine(event.text))))) {
-      return;
-    }
     QApplication::clipboard()->setText(QString::fromUtf8(event.text));
     if (event.mods != 0) {
       QTest::keyClick(KeyTarget(), Qt::Key_Insert, Qt::ShiftModifier);
@@ -628,6 +685,15 @@ class QtDriver {
     if (LeftOut(event, top, excluded_)) {
       return;
     }
+    const Reach reach = ReachOf(event, top, main_, deactivated_);
+    if (reach == Reach::kDropped) {
+      return;
+    }
+    if (reach == Reach::kActivateFirst) {
+      QApplication::setActiveWindow(TopWindow());
+      QApplication::processEvents();
+    }
+    deactivated_ = DeactivatedAfter(event, false);
     HWND control = platform::GetDlgItem(top, event.id);
     QWidget* widget = control != nullptr ? view_.ControlWidget(control) : nullptr;
     switch (event.kind) {
@@ -656,6 +722,7 @@ class QtDriver {
           event.landed = Caret(control);
           QTest::mouseDClick(field, Qt::LeftButton, {}, at);
           QTest::mouseRelease(field, Qt::LeftButton, {}, at);
+          event.landed_to = std::min(control->Selection().start, control->Selection().end);
         }
         break;
       case Kind::kDrag:
@@ -684,19 +751,17 @@ class QtDriver {
         Paste(event);
         break;
       case Kind::kDeactivate:
-        deactivated_ = true;
+        QApplication::processEvents();
         QApplication::setActiveWindow(nullptr);
         QApplication::processEvents();
         break;
       case Kind::kActivate:
-        deactivated_ = false;
         QApplication::setActiveWindow(TopWindow());
         QApplication::processEvents();
         break;
       case Kind::kMinimize:
         if (!main_->IsIconic()) {
           view_.DialogWidget(main_)->showMinimized();
-          deactivated_ = true;
           QApplication::setActiveWindow(nullptr);
           QApplication::processEvents();
         }
@@ -704,7 +769,6 @@ class QtDriver {
       case Kind::kRestore:
         if (main_->IsIconic()) {
           view_.DialogWidget(main_)->showNormal();
-          deactivated_ = false;
           QApplication::setActiveWindow(TopWindow());
           QApplication::processEvents();
         }
@@ -716,6 +780,7 @@ class QtDriver {
         const int serial = active_.back();
         QTimer::singleShot(0, &timers_, [this, serial] { PressInMenu(serial, 0); });
         QTest::keyClick(KeyTarget(), Qt::Key_Space, Qt::AltModifier);
+        QApplication::processEvents();  // the view opens the menu once the key has returned
         break;
       }
       case Kind::kForceEnd:
@@ -926,12 +991,14 @@ Outcome RunQt(const std::vector<Event>& events, const std::set<std::string>& exc
   Outcome outcome;
   {
     platform::qt::QtView view;
+    FitsDesktop desktop(outcome.fits, false);
     Recorder recorder;
     ui::CMainDlg dlg;
     ui::CopySavedValues(ui::DefaultSavedValues(), dlg);
     app.m_pMainWnd = &dlg;
     Stream stream(events);
     QTimer::singleShot(0, [&] {
+      QApplication::processEvents();  // the platform's own activation first
       QApplication::setActiveWindow(view.DialogWidget(dlg.m_hWnd));
       QtDriver driver(view, recorder, stream, dlg.m_hWnd, outcome, excluded);
       driver.Start();
@@ -991,7 +1058,7 @@ std::string DifferenceOf(const std::vector<Event>& events, const std::set<std::s
   if (!qt.mirror.empty()) {
     return "after event " + std::to_string(qt.mirror_event) + ": " + qt.mirror;
   }
-  const Outcome headless = RunHeadless(events, excluded);
+  const Outcome headless = RunHeadless(events, excluded, qt.fits);
   if (!headless.error.empty()) {
     return "the headless run failed: " + headless.error;
   }

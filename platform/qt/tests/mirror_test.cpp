@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cstdlib>
 
 #include "view_fixture.h"
 
@@ -103,12 +105,17 @@ TEST_F(ViewTest, OpeningAndClosingTheListKeepTheFieldsSelection) {
   HWND mb = dialog->Item(IDC_MB);
   QLineEdit* field = Widget<QComboBox>(*dialog, IDC_MB)->lineEdit();
   SetFocus(mb);
-  SetWindowText(mb, "4700");
+  SetWindowText(mb, "47001");  // no item's text
   SendMessage(mb, CB_SETEDITSEL, 0, static_cast<LPARAM>(1 | (3 << 16)));
   for (const WPARAM open : {1U, 0U}) {
     SendMessage(mb, CB_SHOWDROPDOWN, open);
-    EXPECT_EQ(field->selectedText(), "70") << open;
-    EXPECT_EQ(field->cursorPosition(), 3) << open;
+    // As the model has it (ASCII: bytes are characters).
+    const TextSelection selection = mb->Selection();
+    const int low = std::min(selection.start, selection.end);
+    EXPECT_EQ(field->selectedText(),
+              Q(mb->Text().c_str()).mid(low, std::abs(selection.end - selection.start)))
+        << open;
+    EXPECT_EQ(field->cursorPosition(), selection.end) << open;
   }
 }
 
