@@ -161,6 +161,13 @@ void ComboBox::hidePopup() {
     // minimized): nothing to tell the model of a list that is not open.
     return;
   }
+  if (window()->isMinimized()) {
+    // Qt closes the list because the window is being minimized: that is the
+    // model's minimizing (which deactivates the dialog and so closes the
+    // list), not the user's closing of the list.
+    input_.WindowStateChanged(true);
+    return;
+  }
   input_.DropDownRequested(combo_, false);
 }
 

@@ -133,5 +133,25 @@ TEST_F(ListView, TheProgramOpensAndClosesTheListAndQtsOwnRequestsAskTheModel) {
   ExpectMirrored();
 }
 
+// Minimising closes every open list on the screen; that is the model's
+// minimising (the dialog deactivated, the list closed with its highlighted
+// item kept), not the user's closing of the list, which would cancel it.
+TEST_F(ListView, MinimisingWithTheListOpenIsTheModelsMinimising) {
+  OpenWith("4700");
+  QTest::keyClick(combo, Qt::Key_F4);
+  QTest::keyClick(combo->view(), Qt::Key_Down);
+  ASSERT_EQ(mb->CurSel(), 2);
+  dialog->notes.clear();
+  QWidget* window = combo->window();
+  window->showMinimized();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog->m_hWnd->IsIconic());
+  EXPECT_FALSE(mb->IsDroppedDown());
+  EXPECT_EQ(mb->CurSel(), 2);
+  EXPECT_EQ(GetWindowTextString(mb), "2800");
+  EXPECT_TRUE(dialog->notes.empty());  // no CBN_SELENDCANCEL: nobody cancelled
+  ExpectMirrored();
+}
+
 }  // namespace
 }  // namespace view_test
