@@ -399,6 +399,29 @@ LRESULT WindowClasses::ButtonProc(HWND window, UINT message, WPARAM wparam, LPAR
   }
 }
 
+namespace {
+
+// The system menu takes the mouse and the keys from an open drop-down list,
+// which closes as the platform's does when it loses the capture: a cancel
+// (CBN_SELENDCANCEL, CBN_CLOSEUP) that keeps the field as it is.
+void CloseOpenList(HWND dialog) {
+  HWND focus = dialog->Focus();
+  if (focus != nullptr && focus->Kind() == WindowKind::kComboBox && focus->IsDroppedDown()) {
+    ComboList::Shut(focus, ComboList::Close::kKeep,
+                    [](HWND combo, WORD code) { WindowClasses::NotifyParent(combo, code); });
+  }
+}
+
+// The view is asked to show the system menu of `dialog` at `where`.
+void RequestSystemMenu(HWND dialog, LPARAM where) {
+  CloseOpenList(dialog);
+  if (Model::IsLive(dialog)) {
+    detail::ForEachObserver([&](ViewObserver& o) { o.OnSystemMenuRequested(dialog, where); });
+  }
+}
+
+}  // namespace
+
 // The dialog manager's default handling of a dialog's messages.
 LRESULT WindowClasses::DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
@@ -419,8 +442,7 @@ LRESULT WindowClasses::DialogProc(HWND window, UINT message, WPARAM wparam, LPAR
           break;
         case SC_KEYMENU:
           if (lparam == ' ') {
-            detail::ForEachObserver(
-                [&](ViewObserver& o) { o.OnSystemMenuRequested(window, static_cast<LPARAM>(-1)); });
+            RequestSystemMenu(window, static_cast<LPARAM>(-1));
           }
           break;
         default:
@@ -434,7 +456,7 @@ LRESULT WindowClasses::DialogProc(HWND window, UINT message, WPARAM wparam, LPAR
       // Asked for from the keyboard or by a click on the dialog or a control
       // without a menu of its own: the system menu.
       if (window->HasSystemMenu()) {
-        detail::ForEachObserver([&](ViewObserver& o) { o.OnSystemMenuRequested(window, lparam); });
+        RequestSystemMenu(window, lparam);
       }
       return 0;
     case WM_CLOSE: {

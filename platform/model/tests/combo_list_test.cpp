@@ -329,6 +329,34 @@ TEST_F(ComboList, TheProgramsShowDropDownNotifiesAsTheUsersOpeningAndClosingDo) 
   EXPECT_EQ(Codes(), (std::vector<int>{kDrop, kCancel, kUp}));
 }
 
+// The system menu takes the keys and the mouse: an open list closes first,
+// as a cancel that keeps the field, and only then is the menu asked for.
+TEST_F(ComboList, TheSystemMenuClosesAnOpenListKeepingItsField) {
+  struct MenuWatch : ViewObserver {
+    HWND combo = nullptr;
+    bool list_open_when_asked = true;
+    int asked = 0;
+    void OnSystemMenuRequested(HWND /*dialog*/, LPARAM /*where*/) override {
+      list_open_when_asked = combo->IsDroppedDown();
+      ++asked;
+    }
+  } watch;
+  watch.combo = combo;
+  AddViewObserver(&watch);
+  Start("4700");
+  ASSERT_TRUE(UserPressKey(dialog, VK_F4));
+  ASSERT_TRUE(UserPressKey(dialog, VK_DOWN));  // "2800" highlighted and in the field
+  commands.clear();
+  ASSERT_TRUE(UserPressKey(dialog, VK_SPACE, kModAlt));
+  RemoveViewObserver(&watch);
+  EXPECT_EQ(watch.asked, 1);
+  EXPECT_FALSE(watch.list_open_when_asked);
+  EXPECT_FALSE(combo->IsDroppedDown());
+  EXPECT_EQ(combo->Text(), "2800");
+  EXPECT_EQ(combo->CurSel(), 2);
+  EXPECT_EQ(Codes(), (std::vector<int>{kCancel, kUp}));
+}
+
 TEST_F(ComboList, HighlightingIsRefusedWithTheListClosedOrOutsideIt) {
   Start("4700");
   EXPECT_FALSE(UserHighlightItem(combo, 1));
