@@ -56,15 +56,12 @@ using platform::UINT;
 using platform::WindowKind;
 
 constexpr UINT kInsert = 0x2D;  // VK_INSERT
-// What a run leaves out unless VELLUMBRIX_MIRROR_EXCLUDE says otherwise,
-// where the view does not hold the mirror yet (put "highlight" in to leave
-// out the check of an open list's highlighted item):
-// - "minimize": minimising hides the combo boxes; an open list that closes
-//   so (the view's path) forgets its highlighted item, one the model closes
-//   for the deactivation (the headless path) makes it current;
-// - "listaway": the system menu and the about box taking over while a list
-//   is open (Qt closes the list; the model does not always).
-constexpr const char* kExcludedByDefault = "minimize,listaway";
+// What a run leaves out unless VELLUMBRIX_MIRROR_EXCLUDE says otherwise:
+// nothing. For looking into a difference, a run can leave out an event group
+// ("minimize": minimising and restoring; "listaway": the system menu and the
+// about box while a list is open) or the check of an open list's
+// highlighted item ("highlight").
+constexpr const char* kExcludedByDefault = "";
 
 // ---- Reading the model -------------------------------------------------------------
 
@@ -236,8 +233,7 @@ Outcome OutcomeOf(const ui::CMainDlg& dlg, const CMainApp& app, const Recorder& 
 }
 
 // Whether a run that leaves out "listaway" skips `event`: the system menu
-// and the about box taking over while a list is open (Qt closes the list;
-// the model keeps it open).
+// and the about box taking over while a list is open.
 bool LeftOut(const Event& event, HWND top, const std::set<std::string>& excluded) {
   if (excluded.count("listaway") == 0 || event.kind != Kind::kAbout) {
     return false;
