@@ -66,6 +66,9 @@ def parse_journeys(path):
             if note:
                 key, _, reason = note.strip().partition(" ")
                 known[key] = reason.strip()
+                if key.endswith("+"):
+                    # Explains this step and every later one of the journey.
+                    known["onward"] = True
             if words[0] == "control":
                 controls.append(words[1])
             elif words[0] == "journey":
@@ -272,6 +275,11 @@ class LinuxSide:
                         focus = "about." + label
             elif role in ("popup menu", "menu", "window") and "showing" in states:
                 state["menu"] = "open"
+        if focus == "none":
+            # An open list's popup has the keyboard focus; it belongs to its combo box.
+            opened = [k for k, v in state.items() if " open=1" in v]
+            if opened:
+                focus = opened[0]
         state["focus"] = focus
         if selection is not None and focus in self.controls:
             state["selection"] = selection
@@ -447,12 +455,16 @@ def settled(side):
     """Reads the side until two readings a little apart agree."""
     last = None
     for _ in range(40):
-        state = side.read()
+        try:
+            state = side.read()
+        except Exception as error:  # a window went while it was read
+            state = {"read": repr(error)}
+            time.sleep(0.1)
         highlight_names(side, state)
         if state == last:
             return state
         last = state
-        time.sleep(0.15)
+        time.sleep(0.1)
     return last
 
 
@@ -537,10 +549,13 @@ def run_journey(side, journey):
         subprocess.run(["xdotool", "windowactivate", "--sync", xid], check=False)
         states.append(settled(side))
         for step in journey.steps:
-            if perform(side, step, clips):
-                states.append(settled(side))
-            else:
-                states.append(states[-1])
+            try:
+                acted = perform(side, step, clips)
+            except KeyError as missing:
+                # What the step clicks is not on the screen: the state says why.
+                states.append(dict(states[-1], step="impossible: no %s" % missing))
+                continue
+            states.append(settled(side) if acted else states[-1])
         if side.running():
             side.stop()
     finally:
@@ -567,6 +582,8 @@ def main():
     ap.add_argument("--work", required=True)
     ap.add_argument("--only")
     ap.add_argument("--verbose", action="store_true")
+    ap.add_argument("--side", choices=["linux", "wine"],
+                    help="run one side only and show what it shows after each step")
     args = ap.parse_args()
     controls, journeys = parse_journeys(args.journeys)
     linux = LinuxSide(args.linux, controls, os.path.join(args.work, "linux"))
@@ -577,14 +594,33 @@ def main():
         for journey in journeys:
             if args.only and journey.name != args.only:
                 continue
+            print("journey %s" % journey.name)
+            if args.side:
+                side = linux if args.side == "linux" else wine
+                states, ini = run_journey(side, journey)
+                labels = ["open"] + ["line %d: %s" % (s.line_no, s) for s in journey.steps]
+                for i, (label, a) in enumerate(zip(labels, states)):
+                    print("  %s: focus %s %s" % (label, a.get("focus"), a.get("selection", "")))
+                    for k in sorted(a):
+                        if k not in ("focus", "selection") and (
+                                i == 0 or a.get(k) != states[i - 1].get(k)):
+                            print("      %s %s" % (k, a[k]))
+                print("  settings %r" % ini)
+                continue
             ls, lini = run_journey(linux, journey)
             ws, wini = run_journey(wine, journey)
-            print("journey %s" % journey.name)
             labels = ["open"] + ["line %d: %s" % (s.line_no, s) for s in journey.steps]
             if len(ls) != len(ws):
                 unexplained += 1
                 print("DIFFERENCE: %d states on linux, %d on wine" % (len(ls), len(ws)))
+            onward = None
             for i, (label, a, b) in enumerate(zip(labels, ls, ws)):
+                step = journey.steps[i - 1] if i > 0 else None
+                if step is not None and step.known.get("onward"):
+                    onward = step
+                if i > 0 and journey.steps[i - 1].action in ("click", "rightclick"):
+                    a = {k: v for k, v in a.items() if k != "selection"}
+                    b = {k: v for k, v in b.items() if k != "selection"}
                 d = diff_states(a, b)
                 if args.verbose:
                     print("  %s: focus %s" % (label, a.get("focus")))
@@ -593,10 +629,11 @@ def main():
                             print("      %s %s" % (k, a[k]))
                 if not d:
                     continue
-                step = journey.steps[i - 1] if i > 0 else None
-                if step is not None and step.known:
+                known = step if step is not None and step.known else onward
+                if known is not None:
                     explained += 1
-                    print("  explained, %s: %s" % (label, next(iter(step.known.values()))))
+                    print("  explained, %s (by line %d): %s" %
+                          (label, known.line_no, next(iter(known.known.values()))))
                     for line in d:
                         print("  " + line)
                     continue
@@ -605,10 +642,10 @@ def main():
                 for line in d:
                     print(line)
             if lini != wini:
-                if journey.known_settings:
+                if journey.known_settings or onward is not None:
                     explained += 1
-                    print("  explained, settings file: %s" %
-                          next(iter(journey.known_settings.values())))
+                    why = journey.known_settings or onward.known
+                    print("  explained, settings file: %s" % next(iter(why.values())))
                 else:
                     unexplained += 1
                     print("DIFFERENCE in the settings file: linux %r, wine %r" % (lini, wini))

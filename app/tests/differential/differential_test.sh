@@ -4,9 +4,10 @@
 # every step. Skips (77) when the Windows build, Wine, the inspector or the
 # accessibility bindings are missing.
 # Usage: differential_test.sh <Vellumbrix.EXE> <Windows Vellumbrix.EXE> <inspector.exe>
-#        <wine prefix> [journey]
+#        <wine prefix> [differential.py options: --only NAME, --side linux, --verbose]
 here=$(dirname "$0")
-linux_exe=$1 windows_exe=$2 inspector=$3 prefix=$4 only=${5:-}
+linux_exe=$1 windows_exe=$2 inspector=$3 prefix=$4
+shift 4
 
 skip() {
   echo "SKIP: $*"
@@ -22,7 +23,8 @@ command -v xclip >/dev/null || skip "no xclip"
 # A session bus of its own, for the accessibility bus the Linux window is
 # read through.
 if [ -z "${VELLUMBRIX_DIFFERENTIAL_BUS:-}" ]; then
-  VELLUMBRIX_DIFFERENTIAL_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+  VELLUMBRIX_DIFFERENTIAL_BUS=1 exec dbus-run-session -- bash "$0" "$linux_exe" "$windows_exe" \
+    "$inspector" "$prefix" "$@"
 fi
 
 source "$here/../window/xvfb.sh"
@@ -37,4 +39,4 @@ trap stop_wine EXIT
 /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)' 2>/dev/null
 /usr/bin/python3 "$here/differential.py" --journeys "$here/journeys.txt" \
   --linux "$linux_exe" --windows "$windows_exe" --inspector "$inspector" \
-  --work "$WORK/run" ${only:+--only "$only"}
+  --work "$WORK/run" "$@"
