@@ -17,12 +17,7 @@ namespace platform {
 
 namespace {
 
-// The file name of a path, and that name without its extension.
-std::string_view FileName(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
+// A file name without its extension.
 std::string_view WithoutExtension(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string_view::npos ? name : name.substr(0, dot);
@@ -153,7 +148,7 @@ BOOL AfxWinInit(std::string_view module_path) {
     return FALSE;
   }
   app->m_pszModulePath = std::string(module_path);
-  const std::string_view file = FileName(module_path);
+  const std::string_view file = PathFileName(module_path);
   app->m_pszExeName = std::string(WithoutExtension(file));
   if (app->m_pszAppName.empty()) {
     const std::string* title = Resources().FindString(AFX_IDS_APP_TITLE);

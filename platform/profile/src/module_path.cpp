@@ -56,4 +56,9 @@ std::string ModuleFileName() {
   }
 }
 
+std::string_view PathFileName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace platform

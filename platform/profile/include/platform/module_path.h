@@ -1,8 +1,10 @@
 // The running executable's own full path, the counterpart of
-// GetModuleFileNameA for the application's module.
+// GetModuleFileNameA for the application's module, and where a path's file
+// name starts.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -11,5 +13,9 @@ namespace platform {
 // replaced since it started, the path it was started under. "" when the
 // process cannot tell.
 std::string ModuleFileName();
+
+// The file name of a path: what follows its last '/' (all of it when it has
+// none).
+std::string_view PathFileName(std::string_view path);
 
 }  // namespace platform

@@ -6,12 +6,23 @@
 
 #include <cstdint>
 
+#if defined(_WIN32)
+// Built for Windows, the handles are the platform's own: the types
+// <windows.h> declares for them.
+struct HWND__;
+struct HICON__;
+struct HDC__;
+struct HMENU__;
+#endif
+
 namespace platform {
 
+#if !defined(_WIN32)
 class Window;
 struct Icon;
 class DeviceContext;
 struct Menu;
+#endif
 
 // ---- Integer types -------------------------------------------------------
 
@@ -33,6 +44,13 @@ using LPSTR = char*;
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 
+#if defined(_WIN32)
+using HWND = ::HWND__*;
+using HICON = ::HICON__*;
+using HCURSOR = HICON;
+using HDC = ::HDC__*;
+using HMENU = ::HMENU__*;
+#else
 // A window of the model. The model owns every window; a handle stays valid
 // until the window is destroyed (IsWindow tells).
 using HWND = Window*;
@@ -44,6 +62,7 @@ using HCURSOR = HICON;
 using HDC = DeviceContext*;
 // A window's system menu (see GetSystemMenu).
 using HMENU = Menu*;
+#endif
 
 // GetWindowLongPtr / SetWindowLongPtr indexes.
 inline constexpr int GWLP_WNDPROC = -4;
