@@ -47,6 +47,7 @@ class Journey:
     def __init__(self, name):
         self.name = name
         self.settings = None
+        self.desktop = "stock"
         self.steps = []
         self.known_settings = None
 
@@ -74,6 +75,8 @@ def parse_journeys(path):
             elif words[0] == "journey":
                 current = Journey(words[1])
                 journeys.append(current)
+            elif words[0] == "desktop":
+                current.desktop = words[1]
             elif words[0] == "settings":
                 current.settings = body.split(None, 1)[1].encode().decode("unicode_escape")
             elif words[0] == "type":
@@ -239,6 +242,8 @@ class LinuxSide:
                         if "focused" in self._states(field) or "focused" in st:
                             focus = name
                             selection = self._selection(field)
+                        if is_open:
+                            self._open_selection = self._selection(field)
                     elif r in ("label",):
                         text = acc.name
                     elif r in ("text",):
@@ -273,8 +278,6 @@ class LinuxSide:
                 for label, focused in buttons:
                     if focused:
                         focus = "about." + label
-            elif role in ("popup menu", "menu", "window") and "showing" in states:
-                state["menu"] = "open"
         if focus == "none":
             # An open list's popup has the keyboard focus; it belongs to its combo box.
             opened = [k for k, v in state.items() if " open=1" in v]
@@ -381,8 +384,6 @@ class WineSide:
         by_handle = {}
         selections = {}
         for h, t in tops.items():
-            if t["class"] == "#32768":
-                state["menu"] = "open"
             if t["class"] != "#32770":
                 continue
             ctls = controls.get(h, [])
@@ -516,7 +517,7 @@ def perform(side, step, clips):
         clips.append(set_clipboard(" ".join(step.args)))
         return False
     elif a == "close":
-        xid = main_xid(TITLE)
+        xid = main_xid(ABOUT_TITLE if step.args == ["about"] else TITLE)
         subprocess.run(["wmctrl", "-i", "-c", xid], check=True)
     elif a == "sysmenu":
         # The ways into the system menu differ by side: `sysmenu linux=KEYS wine=KEYS`.
@@ -527,6 +528,27 @@ def perform(side, step, clips):
     else:
         raise RuntimeError("line %d: unknown step %s" % (step.line_no, a))
     return True
+
+
+# The window manager's settings file for a desktop that leaves every key to
+# the programs (no key bindings of its own), as some users set theirs.
+PROGRAM_KEYS = """<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc"><keyboard></keyboard></openbox_config>
+"""
+
+
+def set_desktop(kind):
+    config = os.environ.get("VELLUMBRIX_WM_CONFIG")
+    if not config:
+        raise RuntimeError("VELLUMBRIX_WM_CONFIG names no settings file of the window manager")
+    if kind == "program-keys":
+        os.makedirs(os.path.dirname(config), exist_ok=True)
+        with open(config, "w") as f:
+            f.write(PROGRAM_KEYS)
+    elif os.path.exists(config):
+        os.remove(config)
+    subprocess.run(["openbox", "--reconfigure"], check=True)
+    time.sleep(0.5)
 
 
 def run_journey(side, journey):
@@ -568,6 +590,9 @@ def run_journey(side, journey):
 
 
 def diff_states(a, b):
+    for name, x, y in (("linux", a, b), ("wine", b, a)):
+        if "ended" in x and "ended" not in y:
+            return ["  %s: the program has ended, the other's has not" % name]
     keys = sorted(set(a) | set(b))
     return ["  %s: linux %r, wine %r" % (k, a.get(k), b.get(k)) for k in keys
             if a.get(k) != b.get(k)]
@@ -607,8 +632,14 @@ def main():
                             print("      %s %s" % (k, a[k]))
                 print("  settings %r" % ini)
                 continue
-            ls, lini = run_journey(linux, journey)
-            ws, wini = run_journey(wine, journey)
+            if journey.desktop != "stock":
+                set_desktop(journey.desktop)
+            try:
+                ls, lini = run_journey(linux, journey)
+                ws, wini = run_journey(wine, journey)
+            finally:
+                if journey.desktop != "stock":
+                    set_desktop("stock")
             labels = ["open"] + ["line %d: %s" % (s.line_no, s) for s in journey.steps]
             if len(ls) != len(ws):
                 unexplained += 1

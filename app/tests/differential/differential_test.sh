@@ -30,6 +30,9 @@ fi
 source "$here/../window/xvfb.sh"
 start_xvfb
 start_wm stock
+# Where the stock window manager looks for its user settings: a journey can
+# run under a desktop that leaves its own keys to the programs.
+export VELLUMBRIX_WM_CONFIG=$WORK/wm-home/.config/openbox/rc.xml
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
