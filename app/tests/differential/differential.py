@@ -139,6 +139,7 @@ class LinuxSide:
         self.folder = folder
         self.proc = None
         self.rects = {}
+        self._open_selection = None
 
     def start(self):
         os.makedirs(self.folder, exist_ok=True)
@@ -244,6 +245,8 @@ class LinuxSide:
                             selection = self._selection(field)
                         if is_open:
                             self._open_selection = self._selection(field)
+                        if is_open:
+                            self._open_selection = self._selection(field)
                     elif r in ("label",):
                         text = acc.name
                     elif r in ("text",):
@@ -283,6 +286,7 @@ class LinuxSide:
             opened = [k for k, v in state.items() if " open=1" in v]
             if opened:
                 focus = opened[0]
+                selection = self._open_selection
         state["focus"] = focus
         if selection is not None and focus in self.controls:
             state["selection"] = selection
