@@ -33,11 +33,8 @@ start_wm stock
 # Where the stock window manager looks for its user settings: a journey can
 # run under a desktop that leaves its own keys to the programs.
 export VELLUMBRIX_WM_CONFIG=$WORK/wm-home/.config/openbox/rc.xml
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$WINEPREFIX"
-wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
-stop_wine() { wineserver -k 2>/dev/null || true; cleanup; }
-trap stop_wine EXIT
+source "$here/../window/wine.sh"
+start_wine "$prefix"
 # Start the accessibility bus before the program, so that it registers.
 /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)' 2>/dev/null
 /usr/bin/python3 "$here/differential.py" --journeys "$here/journeys.txt" \

@@ -429,7 +429,7 @@ void RunModalLoop(HWND dialog) {
   for (;;) {
     Win32Data* data = Data();
     if (data == nullptr || platform::IsWindow(dialog) == FALSE ||
-        data->modal_runs.count(dialog) == 0) {
+        !data->modal_runs.contains(dialog)) {
       return;
     }
     MSG msg{};

@@ -8,11 +8,13 @@
 
 #if defined(_WIN32)
 // Built for Windows, the handles are the platform's own: the types
-// <windows.h> declares for them.
+// <windows.h> declares for them, under the names it gives them.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 struct HWND__;
 struct HICON__;
 struct HDC__;
 struct HMENU__;
+// NOLINTEND(bugprone-reserved-identifier)
 #endif
 
 namespace platform {
