@@ -11,6 +11,7 @@ state, list state), the focused control, the open message boxes and about box.
 
 Usage: differential.py --journeys FILE --linux EXE --windows EXE
                        --inspector EXE --work DIR [--only NAME]
+       differential.py --journeys FILE --check   (the file's steps, without running them)
 Expects DISPLAY (a window manager running), a session bus with the
 accessibility bus, WINEPREFIX.
 """
@@ -22,7 +23,10 @@ import subprocess
 import sys
 import time
 
-import pyatspi
+try:
+    import pyatspi
+except ImportError:  # --check needs no accessibility bindings
+    pyatspi = None
 
 TITLE = "Vellumbrix for making DVD"
 ABOUT_TITLE = "Vellumbrixのﾊﾞｰｼﾞｮﾝ情報"
@@ -602,19 +606,66 @@ def diff_states(a, b):
             if a.get(k) != b.get(k)]
 
 
+ACTIONS = {"char", "key", "click", "rightclick", "arrow", "pick", "paste", "clipboard", "close",
+           "sysmenu", "end"}
+KNOWN_KEYS = {"wine", "parts", "model", "reading"}
+
+
+def check(controls, journeys):
+    """The faults a journeys file can have, as messages."""
+    faults = []
+    if len(controls) != 29 or len(set(controls)) != 29:
+        faults.append("%d control names (%d distinct), the template has 29" %
+                      (len(controls), len(set(controls))))
+    names = {j.name for j in journeys}
+    if len(names) != len(journeys):
+        faults.append("two journeys have the same name")
+    for j in journeys:
+        if not j.steps or j.steps[-1].action != "end":
+            faults.append("journey %s does not end with `end`" % j.name)
+        if j.desktop not in ("stock", "program-keys"):
+            faults.append("journey %s: unknown desktop %s" % (j.name, j.desktop))
+        for step in j.steps:
+            where = "line %d (%s)" % (step.line_no, j.name)
+            if step.action not in ACTIONS:
+                faults.append("%s: unknown step %s" % (where, step.action))
+            if step.action in ("click", "rightclick", "arrow", "pick"):
+                target = step.args[0] if step.args else None
+                if target not in controls:
+                    faults.append("%s: no control %s" % (where, target))
+            if step.action == "close" and step.args not in ([], ["about"]):
+                faults.append("%s: close takes nothing or `about`" % where)
+            if step.action == "sysmenu":
+                sides = dict(arg.split("=", 1) for arg in step.args if "=" in arg)
+                if set(sides) != {"linux", "wine"}:
+                    faults.append("%s: sysmenu needs linux=KEYS and wine=KEYS" % where)
+            for key, reason in step.known.items():
+                if key != "onward" and (key.rstrip("+") not in KNOWN_KEYS or not reason):
+                    faults.append("%s: a known difference needs one of %s and a reason" %
+                                  (where, ", ".join(sorted(KNOWN_KEYS))))
+    return faults
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--journeys", required=True)
-    ap.add_argument("--linux", required=True)
-    ap.add_argument("--windows", required=True)
-    ap.add_argument("--inspector", required=True)
-    ap.add_argument("--work", required=True)
+    ap.add_argument("--check", action="store_true")
+    ap.add_argument("--linux")
+    ap.add_argument("--windows")
+    ap.add_argument("--inspector")
+    ap.add_argument("--work")
     ap.add_argument("--only")
     ap.add_argument("--verbose", action="store_true")
     ap.add_argument("--side", choices=["linux", "wine"],
                     help="run one side only and show what it shows after each step")
     args = ap.parse_args()
     controls, journeys = parse_journeys(args.journeys)
+    if args.check:
+        faults = check(controls, journeys)
+        for fault in faults:
+            print(fault)
+        print("%d journeys, %d steps" % (len(journeys), sum(len(j.steps) for j in journeys)))
+        return 1 if faults else 0
     linux = LinuxSide(args.linux, controls, os.path.join(args.work, "linux"))
     wine = WineSide(args.windows, args.inspector, controls, os.path.join(args.work, "wine"))
     unexplained = 0
