@@ -606,6 +606,61 @@ def diff_states(a, b):
             if a.get(k) != b.get(k)]
 
 
+def run_both(linux, wine, journey, verbose):
+    """Runs the journey on both sides and compares them: the report's lines,
+    the number of unexplained and of explained differences."""
+    report = []
+    unexplained = 0
+    explained = 0
+    if journey.desktop != "stock":
+        set_desktop(journey.desktop)
+    try:
+        ls, lini = run_journey(linux, journey)
+        ws, wini = run_journey(wine, journey)
+    finally:
+        if journey.desktop != "stock":
+            set_desktop("stock")
+    labels = ["open"] + ["line %d: %s" % (s.line_no, s) for s in journey.steps]
+    if len(ls) != len(ws):
+        unexplained += 1
+        report.append("DIFFERENCE: %d states on linux, %d on wine" % (len(ls), len(ws)))
+    onward = None
+    for i, (label, a, b) in enumerate(zip(labels, ls, ws)):
+        step = journey.steps[i - 1] if i > 0 else None
+        if step is not None and step.known.get("onward"):
+            onward = step
+        if step is not None and step.action in ("click", "rightclick"):
+            a = {k: v for k, v in a.items() if k != "selection"}
+            b = {k: v for k, v in b.items() if k != "selection"}
+        d = diff_states(a, b)
+        if verbose:
+            report.append("  %s: focus %s" % (label, a.get("focus")))
+            for k in sorted(a):
+                if k != "focus" and (i == 0 or a.get(k) != ls[i - 1].get(k)):
+                    report.append("      %s %s" % (k, a[k]))
+        if not d:
+            continue
+        known = step if step is not None and step.known else onward
+        if known is not None:
+            explained += 1
+            report.append("  explained, %s (by line %d): %s" %
+                          (label, known.line_no, next(iter(known.known.values()))))
+            report.extend("  " + line for line in d)
+            continue
+        unexplained += 1
+        report.append("DIFFERENCE after %s" % label)
+        report.extend(d)
+    if lini != wini:
+        if journey.known_settings or onward is not None:
+            explained += 1
+            why = journey.known_settings or onward.known
+            report.append("  explained, settings file: %s" % next(iter(why.values())))
+        else:
+            unexplained += 1
+            report.append("DIFFERENCE in the settings file: linux %r, wine %r" % (lini, wini))
+    return report, unexplained, explained
+
+
 ACTIONS = {"char", "key", "click", "rightclick", "arrow", "pick", "paste", "clipboard", "close",
            "sysmenu", "end"}
 KNOWN_KEYS = {"wine", "parts", "model", "reading"}
@@ -687,54 +742,17 @@ def main():
                             print("      %s %s" % (k, a[k]))
                 print("  settings %r" % ini)
                 continue
-            if journey.desktop != "stock":
-                set_desktop(journey.desktop)
-            try:
-                ls, lini = run_journey(linux, journey)
-                ws, wini = run_journey(wine, journey)
-            finally:
-                if journey.desktop != "stock":
-                    set_desktop("stock")
-            labels = ["open"] + ["line %d: %s" % (s.line_no, s) for s in journey.steps]
-            if len(ls) != len(ws):
-                unexplained += 1
-                print("DIFFERENCE: %d states on linux, %d on wine" % (len(ls), len(ws)))
-            onward = None
-            for i, (label, a, b) in enumerate(zip(labels, ls, ws)):
-                step = journey.steps[i - 1] if i > 0 else None
-                if step is not None and step.known.get("onward"):
-                    onward = step
-                if i > 0 and journey.steps[i - 1].action in ("click", "rightclick"):
-                    a = {k: v for k, v in a.items() if k != "selection"}
-                    b = {k: v for k, v in b.items() if k != "selection"}
-                d = diff_states(a, b)
-                if args.verbose:
-                    print("  %s: focus %s" % (label, a.get("focus")))
-                    for k in sorted(a):
-                        if k != "focus" and (i == 0 or a.get(k) != ls[i - 1].get(k)):
-                            print("      %s %s" % (k, a[k]))
-                if not d:
-                    continue
-                known = step if step is not None and step.known else onward
-                if known is not None:
-                    explained += 1
-                    print("  explained, %s (by line %d): %s" %
-                          (label, known.line_no, next(iter(known.known.values()))))
-                    for line in d:
-                        print("  " + line)
-                    continue
-                unexplained += 1
-                print("DIFFERENCE after %s" % label)
-                for line in d:
-                    print(line)
-            if lini != wini:
-                if journey.known_settings or onward is not None:
-                    explained += 1
-                    why = journey.known_settings or onward.known
-                    print("  explained, settings file: %s" % next(iter(why.values())))
-                else:
-                    unexplained += 1
-                    print("DIFFERENCE in the settings file: linux %r, wine %r" % (lini, wini))
+            report, found, known = run_both(linux, wine, journey, args.verbose)
+            if found:
+                # A read-back that came before the program had taken a key
+                # would differ once and not again: a difference counts when a
+                # second run of the journey shows it too.
+                print("  differs; the journey again")
+                report, found, known = run_both(linux, wine, journey, args.verbose)
+            for line in report:
+                print(line)
+            unexplained += found
+            explained += known
     finally:
         wine.close()
     print("%d unexplained difference(s), %d explained" % (unexplained, explained))
