@@ -4,7 +4,8 @@
 # the dialog units of the platform's font and the 29 controls; a journey ends
 # with the platform's profile functions writing Vellumbrix.INI beside the
 # executable; the next start shows the saved values, the system menu's entry
-# opens the about box, and F1 opens the platform's help viewer (or, when it
+# opens the about box, a text that is not a number is refused with the
+# program's message, and F1 opens the platform's help viewer (or, when it
 # cannot start, the program's message).
 # Usage: win32_test.sh <Vellumbrix.EXE> <inspect.exe> <Wine prefix>
 set -euo pipefail
@@ -120,7 +121,7 @@ expect_bytes "$WORK/app/Vellumbrix.INI" \
   '[Value]\r\nVideo=4000\r\nAudio=0\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
 
 # The next start reads them back; the system menu's entry opens the about
-# box; F1 asks the platform's help viewer for Vellumbrix.HLP (which does not
+# box; a text that is not a number is refused; F1 asks the platform's help viewer for Vellumbrix.HLP (which does not
 # exist: the viewer says so in its own box).
 start_app wine "$WORK/app/Vellumbrix.EXE"
 window=$(wait_window "$title")
@@ -128,11 +129,23 @@ wait_controls "$title" 'id=1000 .* cp932=34303030 ' 'id=1004 .* cp932=37323030 '
   'id=1014 .* check=1 '
 # The system menu ends with the about box's entry: opened as Alt+Space
 # opens it (the desktop keeps Alt+Space), Up wraps round to the last entry.
+# The box opens centred over the main window.
 inspect --system-menu "$title" || fail "no system menu"
 sleep 0.5
 xdotool key --delay 100 Up Return
 about_title='Vellumbrixのﾊﾞｰｼﾞｮﾝ情報'
 about=$(wait_window "$about_title")
+# Centred over the main window (both have the same caption and frame).
+centre() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print 2 * x + w, 2 * y + h }'
+}
+read -r main_x main_y <<<"$(centre "$window")"
+read -r about_x about_y <<<"$(centre "$about")"
+if [ $((main_x - about_x)) -gt 2 ] || [ $((about_x - main_x)) -gt 2 ] ||
+   [ $((main_y - about_y)) -gt 2 ] || [ $((about_y - main_y)) -gt 2 ]; then
+  fail "the about box is not centred over the main window: $(xwininfo -id "$about")"
+fi
 lines=$(inspect --title "$about_title")
 [ "$(grep -c '^control ' <<<"$lines")" -eq 5 ] || fail "the about box: $lines"
 grep -q -E '^control .* id=1 class=Button text="OK" .* focus=1 ' <<<"$lines" ||
@@ -147,6 +160,17 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 inspect --title "$about_title" >/dev/null && fail "Enter did not close the about box"
+
+# A text that is not a number: Enter shows the data exchange's message,
+# captioned with the program's name, and then the offending edit has the
+# focus with its whole text selected.
+click_control "$window" "$title" 1000
+xdotool key --clearmodifiers End BackSpace BackSpace BackSpace BackSpace
+xdotool type --delay 30 'x'
+send_keys "$window" Return
+wait_controls Vellumbrix 'class=Static text="整数を入力してください。" '
+send_keys "$(wait_window Vellumbrix)" Return
+wait_controls "$title" 'id=1000 class=Edit text="x" .* focus=1 .* sel=0,1'
 
 send_keys "$window" F1
 help=

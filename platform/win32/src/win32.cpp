@@ -4,6 +4,7 @@
 // the framework passes on to the platform's dialog manager.
 #include "platform/win32.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -153,6 +154,35 @@ LRESULT CallFramework(WNDPROC proc, HWND window, UINT message, WPARAM wparam, LP
   }
 }
 
+// Where the framework puts a dialog whose template gives no place, once
+// its initialisation has not moved or shown it: centred over its owner,
+// kept inside the work area of the owner's monitor; centred in that work
+// area when it has no owner or the owner is minimized or hidden.
+void CentreDialog(HWND dialog) {
+  HWND owner = ::GetWindow(dialog, GW_OWNER);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (::GetMonitorInfoW(
+          ::MonitorFromWindow(owner != nullptr ? owner : dialog, MONITOR_DEFAULTTONEAREST),
+          &monitor) == FALSE) {
+    return;
+  }
+  const ::RECT area = monitor.rcWork;
+  ::RECT over = area;
+  if (owner != nullptr && ::IsWindowVisible(owner) != FALSE && ::IsIconic(owner) == FALSE) {
+    ::GetWindowRect(owner, &over);
+  }
+  ::RECT frame{};
+  ::GetWindowRect(dialog, &frame);
+  const ::LONG width = frame.right - frame.left;
+  const ::LONG height = frame.bottom - frame.top;
+  ::LONG x = (over.left + over.right) / 2 - width / 2;
+  ::LONG y = (over.top + over.bottom) / 2 - height / 2;
+  x = std::max(std::min(x, area.right - width), area.left);
+  y = std::max(std::min(y, area.bottom - height), area.top);
+  ::SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   Win32Data* data = Data();
   if (data == nullptr) {
@@ -171,8 +201,22 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpa
     return FALSE;
   }
   const WNDPROC proc = framework->proc;
+  ::RECT before{};
+  if (message == WM_INITDIALOG) {
+    ::GetWindowRect(dialog, &before);
+  }
   data->dispatches.push_back(Dispatch{dialog, message, false});
   const LRESULT result = CallFramework(proc, dialog, message, wparam, lparam);
+  if (message == WM_INITDIALOG && ::IsWindow(dialog) != FALSE &&
+      ::IsWindowVisible(dialog) == FALSE) {
+    ::RECT after{};
+    ::GetWindowRect(dialog, &after);
+    HWND owner = ::GetWindow(dialog, GW_OWNER);
+    if (after.left == before.left && after.top == before.top &&
+        (owner == nullptr || ::IsWindowEnabled(owner) == FALSE)) {
+      CentreDialog(dialog);
+    }
+  }
   const bool passed_on = data->dispatches.back().passed_on;
   data->dispatches.pop_back();
   if (message == WM_NCDESTROY) {

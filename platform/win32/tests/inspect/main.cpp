@@ -13,6 +13,8 @@
 //       control hwnd=<hex> index=<n> id=<id> class=<name> text="<UTF-8>"
 //         cp932=<hex> style=0x<hex> exstyle=0x<hex> enabled=<0|1>
 //         visible=<0|1> check=<n|-> focus=<0|1> rect=<x>,<y>,<w>,<h>
+//         [sel=<start>,<end>]                     (edits and combo boxes,
+//                                                  in UTF-16 units)
 //         [dropped=<0|1> cursel=<n> items=<n>]   (combo boxes)
 //     and, for a combo box, its list items:
 //       item hwnd=<hex> index=<n> text="<UTF-8>" cp932=<hex>
@@ -156,6 +158,11 @@ void PrintDialog(HWND dialog) {
         ::IsWindowEnabled(control) != FALSE ? 1 : 0, (style & WS_VISIBLE) != 0 ? 1 : 0,
         check.c_str(), focus ? 1 : 0, rect.left, rect.top, rect.right - rect.left,
         rect.bottom - rect.top);
+    if (name == L"Edit" || name == L"ComboBox") {
+      const LRESULT selection = Send(control, name == L"Edit" ? EM_GETSEL : CB_GETEDITSEL);
+      std::printf(" sel=%u,%u", static_cast<unsigned>(LOWORD(selection)),
+                  static_cast<unsigned>(HIWORD(selection)));
+    }
     if (name == L"ComboBox") {
       const auto count = static_cast<int>(Send(control, CB_GETCOUNT));
       std::printf(" dropped=%d cursel=%d items=%d\n",
