@@ -281,7 +281,8 @@ class LinuxSide:
                 texts = []
                 buttons = []
                 self._collect(top, texts, buttons)
-                state["about"] = "open"
+                state["about"] = "texts=%s buttons=%s" % (
+                    "|".join(sorted(t for t in texts if t)), ",".join(sorted(b[0] for b in buttons)))
                 for label, focused in buttons:
                     if focused:
                         focus = "about." + label
@@ -422,7 +423,12 @@ class WineSide:
                     state[name] = "text=%s %s" % (self._unescape(text), " ".join(fields))
                     self.rects[name] = tuple(int(v) for v in rect.split())
             elif t["caption"] == ABOUT_TITLE:
-                state["about"] = "open"
+                # An icon static's text is its icon's resource number.
+                texts = [self._unescape(f[6]) for f in ctls
+                         if f[5] == "Static" and f[6] and int(f[7], 16) & 0x1F != 3]
+                buttons = [self._unescape(f[6]) for f in ctls if f[5] == "Button"]
+                state["about"] = "texts=%s buttons=%s" % ("|".join(sorted(texts)),
+                                                          ",".join(sorted(buttons)))
                 for f in ctls:
                     by_handle[f[3]] = "about." + self._unescape(f[6]) if f[5] == "Button" else ""
             else:
