@@ -11,9 +11,9 @@ default_packages=(
   nlohmann-json3-dev                 # command-line solver's JSON output
   locales                            # the solver's test in a Japanese EUC-JP locale
   groff-base man-db                  # the solver's manual page check
-  qt6-base-dev libgl-dev             # the window
+  qt6-base-dev libgl-dev libxcb1-dev # the window (libxcb: the window manager's move)
   fonts-ipafont-gothic               # Japanese text in the window
-  xvfb xauth xdotool x11-utils imagemagick openbox wmctrl  # real-window checks
+  xvfb xauth xdotool x11-utils imagemagick openbox wmctrl xclip  # real-window checks
   qt6-wayland weston                 # the window under Wayland, and its check
   desktop-file-utils appstream librsvg2-bin  # desktop entry, metadata and icon checks
   libglib2.0-bin                     # gio launch, the desktop entry's launcher

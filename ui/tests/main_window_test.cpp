@@ -314,6 +314,48 @@ TEST_F(MainWindow, ArrowKeysMoveTheFocusWithinTheGroupOfAButton) {
   });
 }
 
+// A paste is rejected as the same text typed is: the focus ends in the
+// offending edit, not in the edit pasted into.
+TEST_F(MainWindow, APastedTextIsRejectedAsTheSameTextTyped) {
+  struct Seen {
+    int focus = 0;
+    platform::TextSelection size_selection;
+    std::string size_text;
+    std::string seconds_text;
+    bool operator==(const Seen&) const = default;
+  };
+  const auto run = [&](bool paste) {
+    std::vector<Seen> seen;
+    const auto input = [&](User& u, int id, const char* text) {
+      u.Focus(id);
+      u.Press('A', platform::kModControl);
+      if (paste) {
+        platform::StateDesktop().clipboard = text;
+        u.Press('V', platform::kModControl);
+      } else {
+        u.Type(id, text);
+      }
+      seen.push_back(
+          {u.FocusId(), u.Selection(IDC_SIZE_KB), u.Text(IDC_SIZE_KB), u.Text(IDC_SECONDS)});
+    };
+    host_.ClearMessageBoxes();
+    host_.QueueAnswer(platform::IDOK);
+    host_.QueueAnswer(platform::IDOK);
+    Run(kPlan, [&](User& u, CMainDlg&) {
+      input(u, IDC_SIZE_KB, "x");
+      input(u, IDC_SECONDS, "1");
+    });
+    EXPECT_EQ(RejectedReadings(), 2);
+    return seen;
+  };
+  const std::vector<Seen> typed = run(false);
+  const std::vector<Seen> pasted = run(true);
+  ASSERT_EQ(typed.size(), 2U);
+  EXPECT_EQ(typed[0], (Seen{IDC_SIZE_KB, {0, 1}, "x", "6800"}));
+  EXPECT_EQ(typed[1].focus, IDC_SIZE_KB);
+  EXPECT_EQ(pasted, typed);
+}
+
 TEST_F(MainWindow, CheckBoxEnablesThePercentEdit) {
   Run(kPlan, [](User& u, CMainDlg& dlg) {
     u.Click(IDC_HOSEI);

@@ -153,6 +153,8 @@ TEST_F(ViewJourney, AltSpaceAndAOpenTheAboutBox) {
   const QWindow* menu_parent = nullptr;
   const QWindow* about_parent = nullptr;
   Run([&](ui::CMainDlg&) {
+    // The model asks for the menu; it opens once the key's handling is over.
+    QTest::keyClick(Window(), Qt::Key_Space, Qt::AltModifier);
     QTimer::singleShot(0, [&] {
       // The system menu is open: A picks the about entry, whose box runs
       // modally; it is closed with Escape from inside its own loop.
@@ -168,7 +170,7 @@ TEST_F(ViewJourney, AltSpaceAndAOpenTheAboutBox) {
       menu_parent = menu->windowHandle()->transientParent();
       QTest::keyClick(menu, Qt::Key_A);
     });
-    QTest::keyClick(Window(), Qt::Key_Space, Qt::AltModifier);
+    QApplication::processEvents();
     EXPECT_TRUE(dlg_.ContinueModal());
   });
   EXPECT_EQ(about_title, QString::fromUtf8("Vellumbrixのﾊﾞｰｼﾞｮﾝ情報"));

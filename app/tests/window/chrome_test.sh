@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The window's own system menu opens the about box; F1 without a help viewer
-# reports the failure. Real X key events on the built calculator.
+# reports the failure; Alt+Space belongs to the stock window manager. Real X key events on the built calculator.
 # Usage: chrome_test.sh <Vellumbrix.EXE>
 source "$(dirname "$0")/xvfb.sh"
 exe=$1
@@ -8,7 +8,7 @@ title="Vellumbrix for making DVD"
 about="Vellumbrixのﾊﾞｰｼﾞｮﾝ情報"
 
 start_xvfb
-start_wm
+start_wm stock
 mkdir -p "$WORK/Tools" "$WORK/empty-path"
 cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
 ini="$WORK/Tools/Vellumbrix.INI"
@@ -19,8 +19,31 @@ cp "$ini" "$WORK/expected"
 PATH="$WORK/empty-path" start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
 
-# Alt+Space opens the system menu; A opens the about box; Escape closes it.
+# The top-level windows on the screen, one id a line.
+windows() { xwininfo -root -children | awk '/^ +0x/ {print $1}' | sort; }
+
+# Alt+Space is the stock window manager's: its own window menu opens (a
+# popup menu window that is not the program's), not the program's, and
+# Escape closes it; the program goes on as before.
+before=$(windows)
 send_keys "$id" alt+space
+sleep 0.5
+wm_menu=
+for w in $(comm -13 <(echo "$before") <(windows)); do
+  class=$(xprop -id "$w" WM_CLASS 2>/dev/null || true)
+  case "$class" in *Vellumbrix*) fail "Alt+Space opened the program's menu under the stock window manager" ;; esac
+  if xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q POPUP_MENU; then wm_menu=$w; fi
+done
+[ -n "$wm_menu" ] || fail "Alt+Space opened no window manager's menu"
+xdotool key --clearmodifiers Escape
+sleep 0.3
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after Alt+Space"
+echo "ok: Alt+Space is the window manager's, and the window goes on"
+
+# With the focus on a button (the size's clear button, at the start),
+# Shift+F10 opens the window's own system menu; A opens the about box;
+# Escape closes it.
+send_keys "$id" shift+F10
 sleep 0.3
 xdotool key --clearmodifiers a
 box=$(wait_window "$about")
@@ -30,7 +53,7 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 xdotool search --onlyvisible --name "^${about}\$" >/dev/null 2>&1 && fail "the about box stayed open"
-echo "ok: Alt+Space, A opens the about box and Escape closes it"
+echo "ok: Shift+F10, A opens the about box and Escape closes it"
 
 # F1: the failure message, captioned with the title, closed with Enter.
 send_keys "$id" F1

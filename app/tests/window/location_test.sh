@@ -9,7 +9,7 @@ exe=$1
 title="Vellumbrix for making DVD"
 
 start_xvfb
-start_wm
+start_wm stock
 
 run_as() {
   local copy=$1

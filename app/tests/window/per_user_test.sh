@@ -18,7 +18,7 @@ useradd --no-create-home --shell /usr/sbin/nologin "$user" || fail "useradd $use
 trap 'userdel "$user" 2>/dev/null || true; cleanup' EXIT
 
 start_xvfb
-start_wm
+start_wm stock
 chmod 755 "$WORK"
 prefix="$WORK/prefix"
 mkdir -m 755 "$prefix"

@@ -41,24 +41,14 @@ start_xvfb() {
 }
 
 # A window manager, for the title bar's close button (WM_DELETE_WINDOW) and
-# for activating windows. `start_wm stock` runs it with its stock settings,
-# as a user's session has it.
+# for activating windows, with its stock settings and key bindings, as a
+# user's session has it (Alt+Space is its own window menu): `start_wm stock`.
+# Its settings folders are private to the test.
 start_wm() {
-  if [ "${1:-}" = stock ]; then
-    mkdir -p "$WORK/wm-home"
-    HOME="$WORK/wm-home" XDG_CONFIG_HOME="$WORK/wm-home/.config" \
-      openbox --sm-disable >"$WORK/wm.log" 2>&1 &
-  else
-    # No key bindings of its own: Alt+Space and Alt+F4 reach the program,
-    # which offers its own system menu.
-    cat >"$WORK/openbox.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <keyboard></keyboard>
-</openbox_config>
-XML
-    openbox --sm-disable --config-file "$WORK/openbox.xml" >"$WORK/wm.log" 2>&1 &
-  fi
+  [ "${1:-}" = stock ] || fail "start_wm: the window manager runs with its stock settings (start_wm stock)"
+  mkdir -p "$WORK/wm-home"
+  HOME="$WORK/wm-home" XDG_CONFIG_HOME="$WORK/wm-home/.config" \
+    openbox --sm-disable >"$WORK/wm.log" 2>&1 &
   WM_PID=$!
   for _ in $(seq 100); do
     if wmctrl -m >/dev/null 2>&1; then return 0; fi

@@ -149,7 +149,13 @@ TEST_F(DialogTest, EnterPressesAFocusedPushButtonAndClosesAnOpenList) {
   ASSERT_TRUE(UserShowDropDown(combo, true));
   ASSERT_TRUE(user.Press(VK_ESCAPE));  // closes the list, does not cancel
   EXPECT_FALSE(combo->IsDroppedDown());
-  EXPECT_TRUE(dlg.arrived.empty());
+  // Only the list's own notifications: neither key reaches OK or Cancel.
+  EXPECT_EQ(dlg.arrived, (Commands{{IDC_LIST, CBN_SELENDOK},
+                                   {IDC_LIST, CBN_CLOSEUP},
+                                   {IDC_LIST, CBN_DROPDOWN},
+                                   {IDC_LIST, CBN_SELENDCANCEL},
+                                   {IDC_LIST, CBN_CLOSEUP}}));
+  dlg.arrived.clear();
 
   ASSERT_TRUE(user.Press(VK_RETURN));  // now the default button: OK
   EXPECT_EQ(dlg.arrived, (Commands{{IDOK, BN_CLICKED}}));

@@ -245,6 +245,25 @@ void Model::ClearFocus(HWND dialog) {
   ForEachObserver([&](ViewObserver& o) { o.OnFocusChanged(dialog, nullptr); });
 }
 
+void Model::SaveFocus(HWND dialog) {
+  HWND focus = dialog->focus_;
+  if (focus == nullptr) {
+    return;
+  }
+  dialog->saved_focus_ = focus;
+  if (focus->kind_ == WindowKind::kComboBox) {
+    SetDroppedDown(focus, false);
+  }
+  ClearFocus(dialog);
+}
+
+void Model::RestoreFocus(HWND dialog) {
+  HWND saved = std::exchange(dialog->saved_focus_, nullptr);
+  if (saved != nullptr && IsLive(saved) && saved->parent_ == dialog) {
+    SetFocus(saved, false);
+  }
+}
+
 void Model::SetCurSel(HWND combo, int index) {
   Change(combo, &Window::cur_sel_, index, &ViewObserver::OnCurSelChanged);
 }
@@ -364,34 +383,6 @@ WORD Model::UserEdit(HWND control, std::string_view text, bool whole) {
     return CBN_EDITCHANGE;
   }
   return EN_CHANGE;
-}
-
-std::optional<WORD> Model::UserDelete(HWND control, bool forward) {
-  TextSelection sel = control->selection_;
-  if (sel.start == sel.end) {
-    const auto caret = static_cast<std::size_t>(sel.end);
-    if (forward) {
-      if (caret >= control->text_.size()) {
-        return std::nullopt;
-      }
-      sel.end = static_cast<int>(caret + text::Cp932CharLength(control->text_, caret));
-    } else {
-      if (caret == 0) {
-        return std::nullopt;
-      }
-      sel.start = static_cast<int>(text::Cp932PreviousCharStart(control->text_, caret));
-    }
-    control->selection_ = sel;  // the range to delete, replaced below
-  }
-  return UserEdit(control, {}, false);
-}
-
-void Model::UserChoose(HWND combo, int index) {
-  SetFocus(combo, false);
-  SetCurSel(combo, index);
-  SetText(combo, combo->items_[static_cast<std::size_t>(index)]);
-  SetSelection(combo, {0, Length(combo->text_)});
-  SetDroppedDown(combo, false);
 }
 
 void Model::ToggleAutoCheck(HWND button) {

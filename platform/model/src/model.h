@@ -51,6 +51,14 @@ struct Model {
   static void SetCurSel(HWND combo, int index);
   static void SetDroppedDown(HWND combo, bool open);
   static void SetIconic(HWND dialog, bool iconic);
+  // The window system's activation of a dialog (see activation.h).
+  static void SetInactive(HWND dialog, bool inactive) { dialog->inactive_ = inactive; }
+  // The dialog manager's part of it: deactivated, a dialog remembers its
+  // focused control and holds no focus (an open list of it closes);
+  // activated, it gives the focus back to that control (nothing when it can
+  // no longer take it).
+  static void SaveFocus(HWND dialog);
+  static void RestoreFocus(HWND dialog);
   static void SetClientSize(HWND dialog, int width, int height);
   static void FinishPaint(HWND window, const PaintRecord& record);
   // The device context of a painting between BeginPaint and EndPaint.
@@ -78,12 +86,6 @@ struct Model {
   // edit or combo field with `text`: one change; returns the notification
   // due (EN_CHANGE, or CBN_EDITCHANGE for a combo box).
   static WORD UserEdit(HWND control, std::string_view text, bool whole);
-  // Backspace (forward false) or Delete (forward true) in an edit or combo
-  // field; the notification due, or nullopt when nothing was deleted.
-  static std::optional<WORD> UserDelete(HWND control, bool forward);
-  // The user chooses list item `index`: focus, selection, field, the list
-  // closed (CBN_SELCHANGE due).
-  static void UserChoose(HWND combo, int index);
   // A click on an auto check box turns its check (BN_CLICKED due).
   static void ToggleAutoCheck(HWND button);
 

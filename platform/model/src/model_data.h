@@ -9,6 +9,8 @@
 #include "platform/types.h"
 
 namespace platform {
+class Desktop;
+class MemoryDesktop;
 class ModalHost;
 class ResourceSet;
 class ViewObserver;
@@ -26,6 +28,9 @@ struct ModelData {
   // The observers in the order they were added.
   std::vector<ViewObserver*> observers;
   ModalHost* host = nullptr;
+  Desktop* desktop = nullptr;  // nullptr: memory_desktop
+  // Made on first use (a shared_ptr, so that this header needs no more of it).
+  std::shared_ptr<MemoryDesktop> memory_desktop;
   std::shared_ptr<const ResourceSet> resources;
   // Every icon LoadIcon has handed out, kept alive as long as the state.
   std::set<std::shared_ptr<const Icon>> icons;

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "activation.h"
+#include "combo_list.h"
+#include "edit_control.h"
 #include "model.h"
 #include "platform/win32.h"
 #include "platform/window.h"
@@ -19,17 +22,16 @@ namespace platform {
 
 namespace {
 
+using detail::EditControl;
 using detail::Model;
 
 bool IsDialog(HWND window) { return Model::IsLive(window) && window->Parent() == nullptr; }
 
 bool IsControl(HWND window) { return Model::IsLive(window) && window->Parent() != nullptr; }
 
-// The user's choice of list item `index`: its changes, then CBN_SELCHANGE.
-void Choose(HWND combo, int index) {
-  Model::UserChoose(combo, index);
-  detail::WindowClasses::NotifyParent(combo, CBN_SELCHANGE);
-}
+using detail::ComboList;
+
+void Notify(HWND control, WORD code) { detail::WindowClasses::NotifyParent(control, code); }
 
 bool IsButton(const Window* window) {
   return window->Kind() == WindowKind::kPushButton || window->Kind() == WindowKind::kCheckBox;
@@ -43,9 +45,24 @@ bool IsEditableText(const Window* window) {
   return Model::HasField(window);
 }
 
+// Input reaching a deactivated dialog means the window system has made it
+// active (a click into it, keys sent to it): it is activated first, which
+// gives back its remembered focus.
+void EnsureActive(HWND dialog) {
+  if (dialog->IsInactive()) {
+    detail::Activation::Activate(dialog, true);
+  }
+}
+
 // The control takes the focus unless it has it; false when it cannot.
 bool Focus(HWND control) {
+  EnsureActive(control->Parent());
   return control->Parent()->Focus() == control || Model::SetFocus(control, false);
+}
+
+// Shift+F10 or the Menu key: a context menu asked for from the keyboard.
+bool AsksForContextMenu(UINT key, unsigned modifiers) {
+  return (key == VK_APPS && modifiers == 0) || (key == VK_F10 && modifiers == kModShift);
 }
 
 char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -54,18 +71,21 @@ bool MovesCaret(UINT key) {
   return key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END;
 }
 
-// Left, Right, Home, End in an edit or combo field; Shift extends the selection.
-void MoveCaret(HWND control, UINT key, bool extend) {
+// Left, Right, Home, End in an edit or combo field; Shift extends the
+// selection, Ctrl moves Left and Right by words.
+void MoveCaret(HWND control, UINT key, bool extend, bool by_word = false) {
   const std::string& text = control->Text();
   const TextSelection sel = control->Selection();
   const auto caret = static_cast<std::size_t>(sel.end);
   std::size_t to = caret;
   switch (key) {
     case VK_LEFT:
-      to = text::Cp932PreviousCharStart(text, caret);
+      to = by_word ? static_cast<std::size_t>(EditControl::WordLeft(text, sel.end))
+                   : text::Cp932PreviousCharStart(text, caret);
       break;
     case VK_RIGHT:
-      to = caret + text::Cp932CharLength(text, caret);
+      to = by_word ? static_cast<std::size_t>(EditControl::WordRight(text, sel.end))
+                   : caret + text::Cp932CharLength(text, caret);
       break;
     case VK_HOME:
       to = 0;
@@ -101,33 +121,73 @@ bool PressEnter(HWND dialog, HWND focus) {
   return true;
 }
 
-// The keys a focused combo box takes for itself; nullopt-like -1 when it
-// leaves the key to the dialog, else 0 / 1 for refused / taken.
+// The keys a focused combo box takes for itself: -1 when it leaves the key
+// to the dialog, else 0 / 1 for refused / taken. While its list is open,
+// Enter and Escape are the list's, never the dialog's.
 int ComboKey(HWND combo, UINT key, unsigned modifiers) {
   const bool alt = (modifiers & kModAlt) != 0;
-  if (modifiers == 0 && combo->IsDroppedDown() && (key == VK_RETURN || key == VK_ESCAPE)) {
-    Model::SetDroppedDown(combo, false);
+  const bool open = combo->IsDroppedDown();
+  if (modifiers == 0 && open && (key == VK_RETURN || key == VK_ESCAPE)) {
+    ComboList::Shut(
+        combo, key == VK_RETURN ? ComboList::Close::kChoose : ComboList::Close::kRestore, Notify);
     return 1;
   }
-  if (modifiers == 0 && key == VK_F4) {
-    Model::SetDroppedDown(combo, !combo->IsDroppedDown());
-    return 1;
-  }
-  if (alt && (modifiers & ~kModAlt) == 0 && (key == VK_DOWN || key == VK_UP)) {
-    Model::SetDroppedDown(combo, key == VK_DOWN);
-    return 1;
-  }
-  if (modifiers == 0 && (key == VK_DOWN || key == VK_UP)) {
-    const int count = static_cast<int>(combo->Items().size());
-    if (count == 0) {
-      return 0;
+  if ((modifiers == 0 && key == VK_F4) ||
+      (alt && (modifiers & ~kModAlt) == 0 && (key == VK_DOWN || key == VK_UP))) {
+    if (open) {
+      ComboList::Shut(combo, ComboList::Close::kKeep, Notify);
+    } else {
+      ComboList::Open(combo, Notify);
     }
-    const int current = combo->CurSel();
-    const int next =
-        current < 0 ? 0 : std::clamp(current + (key == VK_DOWN ? 1 : -1), 0, count - 1);
-    if (next != current) {
-      Choose(combo, next);
-    }
+    return 1;
+  }
+  if (key == VK_TAB && open) {
+    ComboList::Shut(combo, ComboList::Close::kKeep, Notify);
+    return -1;  // the focus moves on
+  }
+  if (modifiers == 0 && (key == VK_DOWN || key == VK_UP || key == VK_PRIOR || key == VK_NEXT)) {
+    return ComboList::MoveKey(combo, key, Notify) ? 1 : 0;
+  }
+  return -1;
+}
+
+// Runs an editing operation of the user's on `control`, with its
+// notification when it changed the text.
+bool UserEditing(HWND control, bool (*operation)(HWND)) {
+  const bool changed = operation(control);
+  if (changed) {
+    detail::WindowClasses::NotifyParent(control, EditControl::ChangeCode(control));
+  }
+  return changed;
+}
+
+// The editing and clipboard keys of a focused edit or combo field; -1 when
+// the key is not one of them, else 0 / 1 for refused / taken.
+int EditKey(HWND focus, UINT key, unsigned modifiers) {
+  const bool ctrl = modifiers == kModControl;
+  const bool shift = modifiers == kModShift;
+  if (ctrl && key == 'A') {
+    EditControl::SelectAll(focus);
+    return 1;
+  }
+  if ((ctrl && key == 'C') || (ctrl && key == VK_INSERT)) {
+    EditControl::Copy(focus);
+    return 1;
+  }
+  if ((ctrl && key == 'X') || (shift && key == VK_DELETE)) {
+    return UserEditing(focus, [](HWND c) { return EditControl::Cut(c); }) ? 1 : 0;
+  }
+  if ((ctrl && key == 'V') || (shift && key == VK_INSERT)) {
+    return UserEditing(focus, [](HWND c) { return EditControl::Paste(c); }) ? 1 : 0;
+  }
+  if (ctrl && key == 'Z') {
+    return EditControl::IsWritable(focus) &&
+                   UserEditing(focus, [](HWND c) { return EditControl::Undo(c); })
+               ? 1
+               : 0;
+  }
+  if ((modifiers & kModControl) != 0 && (modifiers & kModAlt) == 0 && MovesCaret(key)) {
+    MoveCaret(focus, key, (modifiers & kModShift) != 0, true);
     return 1;
   }
   return -1;
@@ -172,6 +232,34 @@ HWND NextGroupItem(HWND dialog, HWND from, bool previous) {
   return nullptr;
 }
 
+// The entry of `menu` whose access key is `key`; nullptr when none.
+const MenuItem* AccessKeyEntry(const std::vector<MenuItem>& menu, char key) {
+  for (const MenuItem& item : menu) {
+    if ((item.flags & MF_SEPARATOR) != 0) {
+      continue;
+    }
+    const std::string& text = item.text;
+    for (std::size_t at = 0; at + 1 < text.size(); at += text::Cp932CharLength(text, at)) {
+      if (text[at] != '&') {
+        continue;
+      }
+      if (text[at + 1] == '&') {
+        ++at;  // "&&" is a literal ampersand
+        continue;
+      }
+      if (Fold(text[at + 1]) == Fold(key)) {
+        return &item;
+      }
+      break;  // an entry has one access key
+    }
+  }
+  return nullptr;
+}
+
+bool IsTextControl(HWND control) {
+  return IsControl(control) && control->AcceptsInput() && Model::IsTextWindow(control);
+}
+
 }  // namespace
 
 // ---- User actions ----------------------------------------------------------
@@ -187,14 +275,18 @@ bool UserTypeChar(HWND control, std::string_view character) {
   if (character.size() == 1 && (first < 0x20 || first == 0x7F)) {
     return false;  // control characters are keys, not text
   }
-  if (control->Kind() == WindowKind::kEdit && (control->Style() & ES_NUMBER) != 0 &&
-      !(character.size() == 1 && first >= '0' && first <= '9')) {
+  const bool refused_digit = control->Kind() == WindowKind::kEdit &&
+                             (control->Style() & ES_NUMBER) != 0 &&
+                             !(character.size() == 1 && first >= '0' && first <= '9');
+  if (refused_digit || !EditControl::Takes(control, EditControl::Replaced(control, character))) {
+    MessageBeep(MB_OK);
     return false;
   }
   if (!Focus(control)) {
     return false;
   }
-  detail::WindowClasses::NotifyParent(control, Model::UserEdit(control, character, false));
+  EditControl::Replace(control, character);
+  detail::WindowClasses::NotifyParent(control, EditControl::ChangeCode(control));
   return true;
 }
 
@@ -203,7 +295,12 @@ bool UserReplaceText(HWND control, std::string_view text) {
       text.find('\0') != std::string_view::npos || !Focus(control)) {
     return false;
   }
-  detail::WindowClasses::NotifyParent(control, Model::UserEdit(control, text, true));
+  // As a paste over the whole text: a change to undo.
+  Model::SetSelection(control, {0, static_cast<int>(control->Text().size())});
+  if (!EditControl::Replace(control, text)) {
+    Model::UserEdit(control, text, true);  // nothing to replace: still the user's edit
+  }
+  detail::WindowClasses::NotifyParent(control, EditControl::ChangeCode(control));
   return true;
 }
 
@@ -223,7 +320,16 @@ bool UserChooseItem(HWND combo, int index) {
       index < 0 || index >= static_cast<int>(combo->Items().size())) {
     return false;
   }
-  Choose(combo, index);
+  ComboList::Choose(combo, index, Notify);
+  return true;
+}
+
+bool UserHighlightItem(HWND combo, int index) {
+  if (!IsControl(combo) || combo->Kind() != WindowKind::kComboBox || !combo->AcceptsInput() ||
+      !combo->IsDroppedDown() || index < 0 || index >= static_cast<int>(combo->Items().size())) {
+    return false;
+  }
+  ComboList::Highlight(combo, index);
   return true;
 }
 
@@ -232,7 +338,11 @@ bool UserShowDropDown(HWND combo, bool open) {
       !Focus(combo)) {
     return false;
   }
-  Model::SetDroppedDown(combo, open);
+  if (open) {
+    ComboList::Open(combo, Notify);
+  } else {
+    ComboList::Shut(combo, ComboList::Close::kOutside, Notify);
+  }
   return true;
 }
 
@@ -247,6 +357,16 @@ bool UserClick(HWND control) {
     return false;
   }
   detail::WindowClasses::ClickButton(control);
+  return true;
+}
+
+bool UserDoubleClick(HWND control, int byte) {
+  if (!IsTextControl(control) || !Focus(control)) {
+    return false;
+  }
+  const std::string& text = control->Text();
+  Model::SetSelection(
+      control, EditControl::WordAt(text, std::clamp(byte, 0, static_cast<int>(text.size()))));
   return true;
 }
 
@@ -270,8 +390,24 @@ bool UserPressKey(HWND dialog, UINT key, unsigned modifiers) {
   const bool shift = (modifiers & kModShift) != 0;
   const bool control_key = (modifiers & kModControl) != 0;
   const bool alt = (modifiers & kModAlt) != 0;
+  EnsureActive(dialog);
   HWND focus = dialog->Focus();
 
+  if (AsksForContextMenu(key, modifiers)) {
+    // WM_CONTEXTMENU from the keyboard to the focus: an edit or combo field
+    // shows its own menu, anything else leaves it to the dialog.
+    SendMessage(focus != nullptr ? focus : dialog, WM_CONTEXTMENU,
+                reinterpret_cast<WPARAM>(focus != nullptr ? focus : dialog),
+                static_cast<LPARAM>(-1));
+    return true;
+  }
+  if (key == VK_SPACE && modifiers == kModAlt) {
+    if (!dialog->HasSystemMenu()) {
+      return false;
+    }
+    SendMessage(dialog, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    return true;
+  }
   if (key == VK_F4 && alt && !shift && !control_key) {
     if (!dialog->HasSystemMenu()) {
       return false;
@@ -285,11 +421,19 @@ bool UserPressKey(HWND dialog, UINT key, unsigned modifiers) {
       return taken == 1;
     }
   }
+  if (focus != nullptr && Model::IsTextWindow(focus)) {
+    const int taken = EditKey(focus, key, modifiers);
+    if (taken >= 0) {
+      return taken == 1;
+    }
+  }
   if (focus != nullptr && Model::IsTextWindow(focus) && !control_key && !alt) {
     if (key == VK_BACK || key == VK_DELETE) {
       if (IsEditableText(focus)) {
-        if (const std::optional<WORD> code = Model::UserDelete(focus, key == VK_DELETE)) {
-          detail::WindowClasses::NotifyParent(focus, *code);
+        if (key == VK_DELETE) {
+          UserEditing(focus, [](HWND c) { return EditControl::Delete(c, true); });
+        } else {
+          UserEditing(focus, [](HWND c) { return EditControl::Delete(c, false); });
         }
       }
       return true;
@@ -362,6 +506,22 @@ bool UserSystemCommand(HWND dialog, UINT command) {
   return true;
 }
 
+bool UserRightClick(HWND window, int x, int y) {
+  if (!Model::IsLive(window) || !window->AcceptsInput()) {
+    return false;
+  }
+  HWND dialog = window->Parent() != nullptr ? window->Parent() : window;
+  EnsureActive(dialog);
+  const auto point = static_cast<LPARAM>(static_cast<DWORD>(static_cast<WORD>(x)) |
+                                         (static_cast<DWORD>(static_cast<WORD>(y)) << 16U));
+  SendMessage(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), point);
+  return true;
+}
+
+bool UserActivate(HWND dialog, bool active) {
+  return IsDialog(dialog) && detail::Activation::Activate(dialog, active);
+}
+
 bool UserSystemMenuKey(HWND dialog, char key) {
   if (!IsDialog(dialog) || !dialog->HasSystemMenu()) {
     return false;
@@ -388,11 +548,69 @@ bool UserSystemMenuKey(HWND dialog, char key) {
   return false;
 }
 
+std::vector<MenuItem> EditMenu(HWND control) {
+  if (!IsControl(control) || !Model::IsTextWindow(control)) {
+    return {};
+  }
+  return EditControl::Menu(control);
+}
+
+bool UserContextMenu(HWND control) {
+  if (!IsTextControl(control) || !Focus(control)) {
+    return false;
+  }
+  // As a right-click does: the edit's WM_CONTEXTMENU shows its own menu.
+  SendMessage(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), static_cast<LPARAM>(-1));
+  return true;
+}
+
+bool UserEditMenuCommand(HWND control, UINT command) {
+  if (!IsTextControl(control) || !Focus(control)) {
+    return false;
+  }
+  const std::vector<MenuItem> menu = EditControl::Menu(control);
+  const auto it = std::find_if(menu.begin(), menu.end(), [&](const MenuItem& item) {
+    return item.id == command && (item.flags & MF_SEPARATOR) == 0;
+  });
+  if (it == menu.end() || (it->flags & (MF_GRAYED | MF_DISABLED)) != 0) {
+    return false;
+  }
+  switch (command) {
+    case EM_UNDO:
+      UserEditing(control, [](HWND c) { return EditControl::Undo(c); });
+      return true;
+    case WM_CUT:
+      UserEditing(control, [](HWND c) { return EditControl::Cut(c); });
+      return true;
+    case WM_COPY:
+      EditControl::Copy(control);
+      return true;
+    case WM_PASTE:
+      UserEditing(control, [](HWND c) { return EditControl::Paste(c); });
+      return true;
+    case WM_CLEAR:
+      UserEditing(control, [](HWND c) { return EditControl::Clear(c); });
+      return true;
+    default:  // EM_SETSEL
+      EditControl::SelectAll(control);
+      return true;
+  }
+}
+
+bool UserEditMenuKey(HWND control, char key) {
+  if (!IsTextControl(control)) {
+    return false;
+  }
+  const std::vector<MenuItem> menu = EditControl::Menu(control);
+  const MenuItem* entry = AccessKeyEntry(menu, key);
+  return entry != nullptr && UserEditMenuCommand(control, entry->id);
+}
+
 // ---- What the view reports -------------------------------------------------
 
 void ViewSetIconic(HWND dialog, bool iconic) {
   if (IsDialog(dialog)) {
-    Model::SetIconic(dialog, iconic);
+    detail::Activation::SetIconic(dialog, iconic);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "activation.h"
 #include "model.h"
 #include "platform/observer.h"
 #include "platform/resources.h"
@@ -269,6 +270,9 @@ HWND SetFocus(HWND window) {
     detail::Model::ClearFocus(dialog);
     return previous;
   }
+  if (dialog->IsInactive() && !detail::Activation::Activate(dialog, true)) {
+    return nullptr;  // the focus goes to a window the window system activates
+  }
   return detail::Model::SetFocus(window, false) ? previous : nullptr;
 }
 
@@ -306,6 +310,11 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     return FALSE;
   }
   dc->Record().icons.push_back({x, y, icon});
+  return TRUE;
+}
+
+BOOL MessageBeep(UINT type) {
+  GetDesktop().Beep(type);
   return TRUE;
 }
 

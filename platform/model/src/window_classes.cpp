@@ -10,6 +10,9 @@
 #include <string>
 #include <utility>
 
+#include "activation.h"
+#include "combo_list.h"
+#include "edit_control.h"
 #include "model.h"
 #include "platform/window.h"
 #include "text/ascii.h"
@@ -27,6 +30,8 @@ namespace {
     case WM_GETTEXTLENGTH:
     case WM_PAINT:
     case WM_CLOSE:
+    case WM_ACTIVATE:
+    case WM_CONTEXTMENU:
     case WM_ICONERASEBKGND:
     case WM_QUERYDRAGICON:
     case WM_GETICON:
@@ -35,10 +40,17 @@ namespace {
     case WM_INITDIALOG:
     case WM_COMMAND:
     case WM_SYSCOMMAND:
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
     case WM_CLEAR:
+    case WM_UNDO:
     case DM_GETDEFID:
     case EM_GETSEL:
     case EM_SETSEL:
+    case EM_CANUNDO:
+    case EM_UNDO:
+    case EM_EMPTYUNDOBUFFER:
     case BM_GETCHECK:
     case BM_SETCHECK:
     case BM_CLICK:
@@ -70,22 +82,6 @@ void CheckModelled([[maybe_unused]] UINT message) {
     std::abort();
   }
 #endif
-}
-
-// WM_CLEAR: deletes the selected text of an edit or combo field, the caret
-// where it began; false when nothing is selected.
-bool ClearSelection(HWND window) {
-  const TextSelection sel = window->Selection();
-  if (sel.start == sel.end) {
-    return false;
-  }
-  const auto low = static_cast<std::size_t>(std::min(sel.start, sel.end));
-  const auto high = static_cast<std::size_t>(std::max(sel.start, sel.end));
-  std::string text = window->Text();
-  text.erase(low, high - low);
-  detail::Model::SetText(window, std::move(text));
-  detail::Model::SetSelection(window, {static_cast<int>(low), static_cast<int>(low)});
-  return true;
 }
 
 int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
@@ -143,6 +139,23 @@ LRESULT WindowClasses::ClassProc(HWND window, UINT message, WPARAM wparam, LPARA
       return CopyOut(window->Text(), wparam, lparam);
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(window->Text().size());
+    case WM_CONTEXTMENU:
+      if (Model::IsTextWindow(window)) {
+        // An edit (or a combo box's field) shows its own menu, taking the
+        // focus first as the platform's edit control does.
+        if (window->AcceptsInput()) {
+          if (window->Parent()->Focus() != window) {
+            Model::SetFocus(window, false);
+          }
+          detail::ForEachObserver([&](ViewObserver& o) { o.OnContextMenu(window); });
+        }
+        return 0;
+      }
+      if (HWND parent = window->Parent()) {
+        // A control without a menu of its own leaves it to its dialog.
+        return Send(parent, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), lparam);
+      }
+      break;
     default:
       break;
   }
@@ -178,12 +191,22 @@ LRESULT WindowClasses::EditProc(HWND window, UINT message, WPARAM wparam, LPARAM
     case WM_SETTEXT:
       Model::SetText(window, std::string(LparamText(lparam)));
       Model::SetSelection(window, {0, 0});
+      EditControl::EmptyUndo(window);
       NotifyParent(window, EN_CHANGE);
       return TRUE;
+    case WM_CUT:
+    case WM_PASTE:
     case WM_CLEAR:
-      if ((window->Style() & ES_READONLY) == 0 && ClearSelection(window)) {
-        NotifyParent(window, EN_CHANGE);
-      }
+    case WM_UNDO:
+    case EM_UNDO:
+      return EditMessage(window, message) ? TRUE : FALSE;
+    case WM_COPY:
+      EditControl::Copy(window);
+      return 0;
+    case EM_CANUNDO:
+      return window->CanUndo() ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER:
+      EditControl::EmptyUndo(window);
       return 0;
     case EM_SETSEL:
       Model::SetSelection(window, SelectionFor(window, static_cast<LPARAM>(wparam), lparam));
@@ -195,6 +218,28 @@ LRESULT WindowClasses::EditProc(HWND window, UINT message, WPARAM wparam, LPARAM
   }
 }
 
+bool WindowClasses::EditMessage(HWND edit, UINT message) {
+  bool changed = false;
+  switch (message) {
+    case WM_CUT:
+      changed = EditControl::Cut(edit);
+      break;
+    case WM_PASTE:
+      changed = EditControl::Paste(edit);
+      break;
+    case WM_CLEAR:
+      changed = EditControl::Clear(edit);
+      break;
+    default:  // WM_UNDO, EM_UNDO
+      changed = EditControl::Undo(edit);
+      break;
+  }
+  if (changed) {
+    NotifyParent(edit, EN_CHANGE);
+  }
+  return changed;
+}
+
 LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   const int count = static_cast<int>(window->Items().size());
   switch (message) {
@@ -202,9 +247,21 @@ LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARA
       // The field only: no notification, the list selection stays.
       Model::SetText(window, std::string(LparamText(lparam)));
       Model::SetSelection(window, {0, 0});
+      EditControl::EmptyUndo(window);
       return TRUE;
+    // The field's clipboard messages; the program's changes raise no
+    // notification.
+    case WM_CUT:
+      EditControl::Cut(window, false);
+      return 0;
+    case WM_COPY:
+      EditControl::Copy(window);
+      return 0;
+    case WM_PASTE:
+      EditControl::Paste(window, false);
+      return 0;
     case WM_CLEAR:
-      ClearSelection(window);  // the program's change: no notification
+      EditControl::Clear(window, false);
       return 0;
     case CB_SETEDITSEL: {
       const auto packed = static_cast<UINT_PTR>(lparam);
@@ -257,6 +314,7 @@ LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARA
       return count - 1;
     }
     case CB_RESETCONTENT:
+      EditControl::EmptyUndo(window);
       window->items_.clear();
       detail::ForEachObserver([&](ViewObserver& o) { o.OnListCleared(window); });
       Model::SetCurSel(window, -1);
@@ -269,6 +327,7 @@ LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARA
       return window->CurSel();
     case CB_SETCURSEL: {
       const int index = static_cast<int>(static_cast<LPARAM>(wparam));
+      EditControl::EmptyUndo(window);
       if (index < 0 || index >= count) {
         Model::SetCurSel(window, -1);
         Model::SetText(window, {});
@@ -302,7 +361,11 @@ LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARA
       return Model::FindItem(window->Items(), static_cast<int>(static_cast<LPARAM>(wparam)),
                              LparamText(lparam), message == CB_FINDSTRINGEXACT);
     case CB_SHOWDROPDOWN:
-      Model::SetDroppedDown(window, wparam != 0);
+      if (wparam != 0) {
+        ComboList::Open(window, NotifyParent);
+      } else {
+        ComboList::Shut(window, ComboList::Close::kKeep, NotifyParent);
+      }
       return TRUE;
     case CB_GETDROPPEDSTATE:
       return window->IsDroppedDown() ? TRUE : FALSE;
@@ -345,13 +408,33 @@ LRESULT WindowClasses::DialogProc(HWND window, UINT message, WPARAM wparam, LPAR
           Send(window, WM_CLOSE);
           break;
         case SC_MINIMIZE:
-          Model::SetIconic(window, true);
+          Activation::SetIconic(window, true);
           break;
         case SC_RESTORE:
-          Model::SetIconic(window, false);
+          Activation::SetIconic(window, false);
           break;
-        default:  // SC_MOVE and the rest: nothing in the model
+        case SC_MOVE:
+          // The moving itself is the window system's.
+          detail::ForEachObserver([&](ViewObserver& o) { o.OnMoveRequested(window); });
           break;
+        case SC_KEYMENU:
+          if (lparam == ' ') {
+            detail::ForEachObserver(
+                [&](ViewObserver& o) { o.OnSystemMenuRequested(window, static_cast<LPARAM>(-1)); });
+          }
+          break;
+        default:
+          break;
+      }
+      return 0;
+    case WM_ACTIVATE:
+      Activation::DefaultActivate(window, wparam);
+      return 0;
+    case WM_CONTEXTMENU:
+      // Asked for from the keyboard or by a click on the dialog or a control
+      // without a menu of its own: the system menu.
+      if (window->HasSystemMenu()) {
+        detail::ForEachObserver([&](ViewObserver& o) { o.OnSystemMenuRequested(window, lparam); });
       }
       return 0;
     case WM_CLOSE: {

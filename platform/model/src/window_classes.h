@@ -12,6 +12,9 @@ struct WindowClasses {
   // those types.h names) stops a debug build with a message.
   static LRESULT ClassProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  // WM_CUT, WM_PASTE, WM_CLEAR, WM_UNDO or EM_UNDO to an edit: the change,
+  // then EN_CHANGE when the text changed; whether it did.
+  static bool EditMessage(HWND edit, UINT message);
   static LRESULT ComboProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -5,9 +5,11 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <algorithm>
+#include <vector>
 
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_text.h"
+#include "static_layout.h"
 #include "widgets.h"
 
 namespace platform::qt::detail {
@@ -99,7 +101,7 @@ void ControlBuilder::Build(HWND control) {
   QWidget* widget = nullptr;
   switch (control->Kind()) {
     case WindowKind::kPushButton: {
-      auto* button = new QPushButton(widgets_.window);
+      auto* button = new PushButton(widgets_.window);
       button->setAutoDefault(false);
       button->setDefault(false);
       button->setFocusPolicy(Qt::NoFocus);
@@ -149,7 +151,7 @@ void ControlBuilder::Build(HWND control) {
       break;
     }
     case WindowKind::kStaticText:
-      widget = new StaticText(StaticDrawFlags(control), widgets_.window);
+      widget = new StaticText(StaticDrawFlags(control), rect, widgets_.font, widgets_.window);
       break;
     case WindowKind::kStaticIcon: {
       auto* label = new QLabel(widgets_.window);
@@ -179,6 +181,27 @@ void ControlBuilder::Register(QObject* object, HWND control) {
   object->installEventFilter(&filter_);
 }
 
+// Tells each static text the free space around it: up to the other
+// controls as they are laid out (a combo box by its field; hidden ones too,
+// as they may be shown) and the client area's edge.
+void GiveStaticsTheirFreeSpace(const DialogWidgets& widgets, const QRect& client) {
+  for (const auto& [control, widget] : widgets.widgets) {
+    auto* text = dynamic_cast<StaticText*>(widget);
+    if (text == nullptr) {
+      continue;
+    }
+    std::vector<QRect> others;
+    for (const auto& [other_control, other] : widgets.widgets) {
+      if (other == widget) {
+        continue;
+      }
+      auto* other_text = dynamic_cast<StaticText*>(other);
+      others.push_back(other_text != nullptr ? other_text->ControlRect() : other->geometry());
+    }
+    text->SetFreeArea(FreeArea(text->ControlRect(), others, client));
+  }
+}
+
 }  // namespace
 
 QSize BuildDialog(DialogWidgets& widgets, QWidget* owner, bool modal, WidgetInput& input,
@@ -203,6 +226,7 @@ QSize BuildDialog(DialogWidgets& widgets, QWidget* owner, bool modal, WidgetInpu
   for (HWND control : dialog->Children()) {
     builder.Build(control);
   }
+  GiveStaticsTheirFreeSpace(widgets, QRect(0, 0, width, height));
   // Earlier controls lie above later ones, as the dialog manager stacks them.
   for (HWND control : dialog->Children()) {
     if (QWidget* widget = widgets.WidgetOf(control)) {

@@ -2,10 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -14,22 +14,16 @@
 #include <utility>
 
 #include "dialog_mirror.h"
+#include "edit_menu.h"
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_text.h"
 #include "platform/view.h"
 #include "widgets.h"
+#include "window_move.h"
 
 namespace platform::qt::detail {
 
 namespace {
-
-// An edit or combo field that takes only what fits its width.
-bool LimitedToWidth(HWND window) {
-  if (window->Kind() == WindowKind::kEdit) {
-    return (window->Style() & ES_AUTOHSCROLL) == 0;
-  }
-  return IsCombo(window) && (window->Style() & CBS_AUTOHSCROLL) == 0;
-}
 
 unsigned ModifiersOf(Qt::KeyboardModifiers modifiers) {
   unsigned result = 0;
@@ -60,6 +54,10 @@ UINT VirtualKeyOf(int key) {
       return VK_ESCAPE;
     case Qt::Key_Space:
       return VK_SPACE;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
     case Qt::Key_End:
       return VK_END;
     case Qt::Key_Home:
@@ -78,8 +76,15 @@ UINT VirtualKeyOf(int key) {
       return VK_F1;
     case Qt::Key_F4:
       return VK_F4;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_F10:
+      return VK_F10;
+    case Qt::Key_Menu:
+      return VK_APPS;
     default:
-      return 0;
+      // Letters, for Ctrl+A, Ctrl+C and the like.
+      return key >= Qt::Key_A && key <= Qt::Key_Z ? static_cast<UINT>('A' + (key - Qt::Key_A)) : 0;
   }
 }
 
@@ -90,19 +95,6 @@ bool IsTypedText(const QString& text) {
   }
   return std::all_of(text.begin(), text.end(),
                      [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7F; });
-}
-
-bool IsDigit(const std::string& character) {
-  return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
-}
-
-// A field's text either side of its selection (the selection left out).
-std::pair<QString, QString> AroundSelection(HWND control) {
-  const MappedText now(control->Text());
-  const TextSelection selection = control->Selection();
-  const int low = now.PositionOf(std::min(selection.start, selection.end));
-  const int high = now.PositionOf(std::max(selection.start, selection.end));
-  return {now.Text().left(low), now.Text().mid(high)};
 }
 
 }  // namespace
@@ -120,10 +112,44 @@ void DialogInput::CloseRequested() {
   Dispatch([this] { UserSystemCommand(widgets_.dialog, SC_CLOSE); });
 }
 
-void DialogInput::WindowActivated() { mirror_.ApplyFocus(); }
+void DialogInput::WindowActivated(bool active) {
+  Dispatch([this, active] { UserActivate(widgets_.dialog, active); });
+  // Qt gives the window back the focus it had; the model's is the one.
+  mirror_.ApplyFocus();
+}
 
 void DialogInput::WindowStateChanged(bool minimized) {
   Dispatch([this, minimized] { ViewSetIconic(widgets_.dialog, minimized); });
+  mirror_.ApplyFocus();
+}
+
+void DialogInput::SystemMenuRequested(LPARAM where) {
+  // Shown once the model's call has returned: the menu runs a loop of its
+  // own, and its choice is a user action.
+  const QPoint at = where == static_cast<LPARAM>(-1)
+                        ? QPoint()
+                        : QPoint(static_cast<short>(LOWORD(static_cast<UINT_PTR>(where))),
+                                 static_cast<short>(HIWORD(static_cast<UINT_PTR>(where))));
+  const bool keyboard = where == static_cast<LPARAM>(-1);
+  QMetaObject::invokeMethod(
+      this,
+      [this, at, keyboard] {
+        if (!widgets_.detached && widgets_.window != nullptr) {
+          OpenSystemMenu(keyboard ? widgets_.window->mapToGlobal(QPoint(0, 0)) : at);
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+void DialogInput::MoveRequested() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!widgets_.detached && widgets_.window != nullptr) {
+          StartWindowMove(*widgets_.window);
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 bool DialogInput::PaintIconic(QWidget& window) {
@@ -202,7 +228,7 @@ bool DialogInput::eventFilter(QObject* watched, QEvent* event) {
   if (control == nullptr && watched != widgets_.window) {
     return false;
   }
-  if (TakeKey(control, *event)) {
+  if (TakeKey(*event)) {
     return true;
   }
   switch (event->type()) {
@@ -210,11 +236,23 @@ bool DialogInput::eventFilter(QObject* watched, QEvent* event) {
       if (delivering_) {
         return false;
       }
-      HandleInputMethod(control, *static_cast<QInputMethodEvent*>(event));
+      HandleInputMethod(*static_cast<QInputMethodEvent*>(event));
       return true;
+    case QEvent::MouseButtonRelease:
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        // A right-click: on a control or the window's background.
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        HWND window = control != nullptr ? control : widgets_.dialog;
+        // An edit's own menu opens where the click was (ContextMenuRequested).
+        context_click_ = true;
+        context_at_ = at;
+        Dispatch([window, at] { UserRightClick(window, at.x(), at.y()); });
+        context_click_ = false;
+        return true;
+      }
+      return control != nullptr && HandleMouse(watched, control, *static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
       return control != nullptr && HandleMouse(watched, control, *static_cast<QMouseEvent*>(event));
     case QEvent::Wheel:
@@ -227,14 +265,14 @@ bool DialogInput::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-bool DialogInput::TakeKey(HWND control, QEvent& event) {
+bool DialogInput::TakeKey(QEvent& event) {
   switch (event.type()) {
     case QEvent::ShortcutOverride:
       // The key comes here as a key press: no Qt shortcut takes it.
       event.accept();
       return true;
     case QEvent::KeyPress:
-      HandleKey(control, static_cast<QKeyEvent&>(event));
+      HandleKey(static_cast<QKeyEvent&>(event));
       return true;
     case QEvent::KeyRelease:
       return true;
@@ -243,45 +281,29 @@ bool DialogInput::TakeKey(HWND control, QEvent& event) {
   }
 }
 
-HWND DialogInput::TextTarget(HWND control) const {
-  if (IsTextWindow(control)) {
-    return control;
+HWND DialogInput::TextTarget() {
+  // Keys go to the model's focus, whatever widget Qt delivered them to. A
+  // key reaching the window means the window is active: a dialog the model
+  // still holds inactive (its activation came while it was disabled) is
+  // activated, and its remembered focus comes back, first.
+  if (widgets_.dialog->IsInactive()) {
+    Dispatch([this] { UserActivate(widgets_.dialog, true); });
+    if (widgets_.detached) {
+      return nullptr;
+    }
   }
   HWND focus = widgets_.dialog->Focus();
   return IsTextWindow(focus) ? focus : nullptr;
 }
 
-void DialogInput::HandleKey(HWND control, const QKeyEvent& event) {
+void DialogInput::HandleKey(const QKeyEvent& event) {
   const unsigned modifiers = ModifiersOf(event.modifiers());
   const int key = event.key();
-  if (key == Qt::Key_Space && modifiers == kModAlt) {
-    OpenSystemMenu(widgets_.window->mapToGlobal(QPoint(0, 0)));
+  HWND target = TextTarget();
+  if (target != nullptr && (modifiers & (kModControl | kModAlt)) == 0 &&
+      IsTypedText(event.text())) {
+    TypeText(target, event.text());
     return;
-  }
-  HWND target = TextTarget(control);
-  if (target != nullptr) {
-    const bool control_key = modifiers == kModControl;
-    const bool shift_key = modifiers == kModShift;
-    if ((control_key && key == Qt::Key_V) || (shift_key && key == Qt::Key_Insert)) {
-      Paste(target);
-      return;
-    }
-    if ((control_key && key == Qt::Key_C) || (control_key && key == Qt::Key_Insert)) {
-      Copy(target);
-      return;
-    }
-    if ((control_key && key == Qt::Key_X) || (shift_key && key == Qt::Key_Delete)) {
-      const TextSelection selection = target->Selection();
-      if (selection.start != selection.end && target == widgets_.dialog->Focus()) {
-        Copy(target);
-        Dispatch([this] { UserPressKey(widgets_.dialog, VK_DELETE, 0); });
-      }
-      return;
-    }
-    if ((modifiers & (kModControl | kModAlt)) == 0 && IsTypedText(event.text())) {
-      TypeText(target, event.text());
-      return;
-    }
   }
   const UINT virtual_key = VirtualKeyOf(key);
   if (virtual_key == 0) {
@@ -291,61 +313,43 @@ void DialogInput::HandleKey(HWND control, const QKeyEvent& event) {
   Dispatch([this, virtual_key, with] { UserPressKey(widgets_.dialog, virtual_key, with); });
 }
 
-bool DialogInput::FieldTakes(HWND control, const QString& text) const {
-  if (!LimitedToWidth(control)) {
-    return true;
-  }
-  const TextField* field = widgets_.FieldOf(control);
-  return field == nullptr || field->Fits(text);
-}
-
 void DialogInput::TypeText(HWND control, const QString& text) {
-  const bool digits_only =
-      control->Kind() == WindowKind::kEdit && (control->Style() & ES_NUMBER) != 0;
   for (const std::string& character : Cp932Characters(text)) {
     if (widgets_.detached) {
       return;
-    }
-    if (digits_only && !IsDigit(character)) {
-      QApplication::beep();
-      continue;
-    }
-    const auto [before, after] = AroundSelection(control);
-    const QString result = before + FromCp932(character) + after;
-    if (!FieldTakes(control, result)) {
-      QApplication::beep();
-      continue;
     }
     Dispatch([control, &character] { UserTypeChar(control, character); });
   }
 }
 
-void DialogInput::Paste(HWND control) {
-  const QString pasted = FirstLine(QApplication::clipboard()->text());
-  const auto [left, right] = AroundSelection(control);
-  const QString before = left + pasted;
-  const QString result = before + right;
-  if (!FieldTakes(control, result)) {
-    QApplication::beep();
-    return;
+void DialogInput::ContextMenuRequested(HWND control) {
+  // Shown once the model's call has returned: an observer must not call
+  // into the model, and the menu's choice does.
+  QPoint global;
+  if (std::exchange(context_click_, false)) {
+    global = context_at_;
+  } else if (const TextField* field = widgets_.FieldOf(control)) {
+    global = field->mapToGlobal(field->rect().center());
   }
-  const std::string text = ToCp932(result);
-  const int caret = static_cast<int>(ToCp932(before).size());
-  Dispatch([control, &text, caret] {
-    if (UserReplaceText(control, text)) {
-      UserSetSelection(control, caret, caret);
-    }
-  });
+  QMetaObject::invokeMethod(
+      this, [this, control, global] { ShowContextMenu(control, global); }, Qt::QueuedConnection);
 }
 
-void DialogInput::Copy(HWND control) const {
-  const TextSelection selection = control->Selection();
-  const auto low = static_cast<std::size_t>(std::min(selection.start, selection.end));
-  const auto high = static_cast<std::size_t>(std::max(selection.start, selection.end));
-  if (low >= high || high > control->Text().size()) {
+void DialogInput::ShowContextMenu(HWND control, QPoint global) {
+  if (widgets_.detached || !control->AcceptsInput()) {
     return;
   }
-  QApplication::clipboard()->setText(FromCp932(control->Text().substr(low, high - low)));
+  const QPointer<DialogInput> alive(this);
+  const EditMenuChoice choice =
+      RunEditMenu(EditMenu(control), widgets_.font, widgets_.window, global);
+  if (alive == nullptr) {
+    return;
+  }
+  if (choice.key != 0) {
+    Dispatch([control, key = choice.key] { UserEditMenuKey(control, key); });
+  } else if (choice.command != 0) {
+    Dispatch([control, command = choice.command] { UserEditMenuCommand(control, command); });
+  }
 }
 
 void DialogInput::DeliverPreedit(TextField* field, const QInputMethodEvent& event, bool keep) {
@@ -356,8 +360,8 @@ void DialogInput::DeliverPreedit(TextField* field, const QInputMethodEvent& even
   delivering_ = false;
 }
 
-void DialogInput::HandleInputMethod(HWND control, const QInputMethodEvent& event) {
-  HWND target = TextTarget(control);
+void DialogInput::HandleInputMethod(const QInputMethodEvent& event) {
+  HWND target = TextTarget();
   TextField* field = target != nullptr ? widgets_.FieldOf(target) : nullptr;
   if (field == nullptr) {
     return;
@@ -425,7 +429,19 @@ bool DialogInput::HandleMouse(QObject* watched, HWND control, QMouseEvent& event
         return true;
       }
       const MappedText text(control->Text());
-      const int at = text.ByteOf(field->cursorPositionAt(event.position().toPoint()));
+      const QPoint point = event.position().toPoint();
+      const int at = text.ByteOf(field->cursorPositionAt(point));
+      if (event.button() == Qt::RightButton) {
+        // The menu comes with the release (the window's event filter), as
+        // the platform's WM_CONTEXTMENU.
+        return true;
+      }
+      if (left && type == QEvent::MouseButtonDblClick) {
+        pressed_ = nullptr;
+        const int character = text.ByteOf(field->CharacterAt(point));
+        Dispatch([control, character] { UserDoubleClick(control, character); });
+        return true;
+      }
       if (left_press) {
         pressed_ = control;
         anchor_ = at;
@@ -449,7 +465,7 @@ bool DialogInput::HandleListEvent(QObject* watched, QEvent* event) {
   if (box == nullptr) {
     return false;
   }
-  if (TakeKey(combo, *event)) {
+  if (TakeKey(*event)) {
     return true;
   }
   QAbstractItemView* list = box->view();
@@ -460,6 +476,20 @@ bool DialogInput::HandleListEvent(QObject* watched, QEvent* event) {
         Dispatch([combo] { UserShowDropDown(combo, false); });
       }
       return false;
+    case QEvent::MouseMove: {
+      // The mouse over an item highlights it in the model; the list shows
+      // the model's highlight, never one of its own.
+      if (watched != list->viewport()) {
+        return false;
+      }
+      const auto& mouse = *static_cast<QMouseEvent*>(event);
+      const QModelIndex index = list->indexAt(mouse.position().toPoint());
+      if (index.isValid() && index.row() != combo->CurSel()) {
+        const int row = index.row();
+        Dispatch([combo, row] { UserHighlightItem(combo, row); });
+      }
+      return true;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
       release_opened_ = false;

@@ -35,34 +35,42 @@ class DialogInput final : public QObject, public WidgetInput {
   // ---- WidgetInput ----
   void CloseRequested() override;
   void WindowStateChanged(bool minimized) override;
-  void WindowActivated() override;
+  void WindowActivated(bool active) override;
   bool PaintIconic(QWidget& window) override;
   void OpenSystemMenu(QPoint global) override;
   void DropDownRequested(HWND combo, bool open) override;
+
+  // The model asks for the context menu of `control` (OnContextMenu): it
+  // opens as soon as the model's call has returned.
+  void ContextMenuRequested(HWND control);
+  // ---- What the model asks of the window ----
+  // The system menu, at `where` (WM_CONTEXTMENU's point; -1: where the
+  // keyboard opens it); shown once the model's call has returned.
+  void SystemMenuRequested(LPARAM where);
+  // The window system's move of the window (SC_MOVE).
+  void MoveRequested();
 
  protected:
   // Every widget's events, and the open list's and system menu's.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The text window a key or character typed at `control` is for.
-  [[nodiscard]] HWND TextTarget(HWND control) const;
-  // Takes a key event for `control`: keys reach the model as key presses,
+  // The text window keys and typed characters are for: the model's focus
+  // when it is an edit or combo field; nullptr otherwise.
+  [[nodiscard]] HWND TextTarget();
+  // Takes a key event: keys reach the model's focus as key presses,
   // and neither Qt's shortcuts nor the widget's own key handling see them.
   // False for any other event.
-  bool TakeKey(HWND control, QEvent& event);
-  void HandleKey(HWND control, const QKeyEvent& event);
-  void HandleInputMethod(HWND control, const QInputMethodEvent& event);
+  bool TakeKey(QEvent& event);
+  void HandleKey(const QKeyEvent& event);
+  void HandleInputMethod(const QInputMethodEvent& event);
   bool HandleMouse(QObject* watched, HWND control, QMouseEvent& event);
   bool HandleListEvent(QObject* watched, QEvent* event);
   bool HandleMenuKey(const QKeyEvent& event);
   // Types `text` into `control` one character at a time, as keystrokes.
   void TypeText(HWND control, const QString& text);
-  // Whether a field may take `text` as its new text (fields that do not
-  // scroll take no more than fits).
-  [[nodiscard]] bool FieldTakes(HWND control, const QString& text) const;
-  void Paste(HWND control);
-  void Copy(HWND control) const;
+  // The context menu of `control` at `global`; its choice goes to the model.
+  void ShowContextMenu(HWND control, QPoint global);
   void DeliverPreedit(TextField* field, const QInputMethodEvent& event, bool keep);
 
   // Calls into the model unless the model window is gone.
@@ -83,6 +91,9 @@ class DialogInput final : public QObject, public WidgetInput {
   char menu_key_ = 0;
   // An input method event the view itself hands to a field.
   bool delivering_ = false;
+  // A right-click asks for the context menu: where it was.
+  bool context_click_ = false;
+  QPoint context_at_;
 };
 
 }  // namespace platform::qt::detail

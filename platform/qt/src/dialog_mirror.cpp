@@ -1,7 +1,9 @@
 #include "dialog_mirror.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -25,6 +27,14 @@ bool ChangeList(const DialogWidgets& widgets, HWND combo, Change change) {
   const QSignalBlocker block(box);
   change(*box);
   return true;
+}
+
+// How far a top-level window's frame reaches beyond its client area.
+QMargins FrameMargins(const QWidget& window) {
+  const QRect outer = window.frameGeometry();
+  const QRect inner = window.geometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
 }
 
 }  // namespace
@@ -65,7 +75,7 @@ void DialogMirror::SyncText(HWND window) {
       SyncField(window);
       break;
     case WindowKind::kStaticText:
-      static_cast<QLabel*>(widget)->setText(FromCp932(window->Text()));
+      static_cast<StaticText*>(widget)->SetText(FromCp932(window->Text()));
       break;
     default:
       break;
@@ -171,7 +181,17 @@ void DialogMirror::PlaceBeforeFirstShow() {
   const bool over_owner = owner_window != nullptr && owner != nullptr && owner->IsVisible() &&
                           !owner->IsIconic() && owner_window->isVisible();
   const QPoint centre = over_owner ? owner_window->frameGeometry().center() : area.center();
-  QRect frame(QPoint(0, 0), widgets_.window->frameGeometry().size());
+  // Before its first show a window has no frame yet (the window manager adds
+  // it on mapping): a dialog gets the frame its owner has, so the owner's
+  // frame margins stand in for its own.
+  QMargins margins;
+  const QDialog& window = *widgets_.window;
+  if (window.frameGeometry() != window.geometry()) {
+    margins = FrameMargins(window);
+  } else if (owner_window != nullptr && owner_window->isVisible()) {
+    margins = FrameMargins(*owner_window);
+  }
+  QRect frame(QPoint(0, 0), window.size().grownBy(margins));
   frame.moveCenter(centre);
   frame.moveRight(std::min(frame.right(), area.right()));
   frame.moveBottom(std::min(frame.bottom(), area.bottom()));
@@ -220,8 +240,12 @@ void DialogMirror::ClearItems(HWND combo) {
 }
 
 void DialogMirror::SyncCurSel(HWND combo) {
-  if (ChangeList(widgets_, combo,
-                 [combo](ComboBox& box) { box.setCurrentIndex(combo->CurSel()); })) {
+  if (ChangeList(widgets_, combo, [combo](ComboBox& box) {
+        box.setCurrentIndex(combo->CurSel());
+        if (combo->IsDroppedDown()) {
+          box.ShowHighlight(combo->CurSel());  // the open list's highlight is the current item
+        }
+      })) {
     SyncField(combo);  // setting the current item rewrote the field
   }
 }
@@ -232,7 +256,10 @@ void DialogMirror::SyncDropDown(HWND combo) {
     return;
   }
   if (combo->IsDroppedDown()) {
+    const QSignalBlocker block(box);
     box->ShowList();
+    box->ShowHighlight(combo->CurSel());  // not the item Qt would show
+    SyncField(combo);
   } else {
     box->HideList();
   }

@@ -33,9 +33,10 @@ class DialogMirror {
 
  private:
   // Puts a dialog that is about to show for the first time where the
-  // toolkit puts a dialog whose template gives no place: centred over its
-  // owner, kept inside the owner's screen's work area; centred in that work
-  // area when there is no owner or the owner is minimized or hidden.
+  // toolkit puts a dialog whose template gives no place: its frame, title
+  // bar included, centred over its owner's frame, kept inside the owner's
+  // screen's work area; centred in that work area when there is no owner or
+  // the owner is minimized or hidden.
   void PlaceBeforeFirstShow();
 
   DialogWidgets& widgets_;

@@ -31,6 +31,9 @@ class DialogView : public QObject {
   [[nodiscard]] const BaseUnits& Base() const { return widgets_.base; }
   // Where the model's changes go.
   [[nodiscard]] DialogMirror& Mirror() { return mirror_; }
+  // What turns the user's input into user actions, and where the model's
+  // requests of the window go (its menus, its move).
+  [[nodiscard]] DialogInput& Input() { return input_; }
 
   // The model window is gone: no more calls into the model. With `now`, the
   // window is deleted at once, else when the event loop gets to it.

@@ -33,11 +33,13 @@ void ToMirror(const ViewCore& core, HWND window, void (DialogMirror::*sync)(Para
 ViewCore::ViewCore() : steps_(std::make_unique<QObject>()) {
   AddViewObserver(this);
   previous_host_ = SetModalHost(this);
+  previous_desktop_ = SetDesktop(&desktop_);
 }
 
 ViewCore::~ViewCore() {
   RemoveViewObserver(this);
   SetModalHost(previous_host_);
+  SetDesktop(previous_desktop_);
   for (auto& entry : dialogs_) {
     entry.second->Detach(true);
   }
@@ -159,6 +161,24 @@ void ViewCore::OnSystemMenuChanged(HWND /*dialog*/) {
 }
 
 void ViewCore::OnIconicChanged(HWND dialog) { ToMirror(*this, dialog, &DialogMirror::SyncIconic); }
+
+void ViewCore::OnContextMenu(HWND control) {
+  if (DialogView* view = Find(control)) {
+    view->Input().ContextMenuRequested(control);
+  }
+}
+
+void ViewCore::OnSystemMenuRequested(HWND dialog, LPARAM where) {
+  if (DialogView* view = Find(dialog)) {
+    view->Input().SystemMenuRequested(where);
+  }
+}
+
+void ViewCore::OnMoveRequested(HWND dialog) {
+  if (DialogView* view = Find(dialog)) {
+    view->Input().MoveRequested();
+  }
+}
 
 // ---- Modal host ----------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 
 #include "dispatcher.h"
 #include "platform/view.h"
+#include "qt_desktop.h"
 
 class QEventLoop;
 class QObject;
@@ -50,6 +51,9 @@ class ViewCore final : public ViewObserver, public ModalHost, public Dispatcher 
   void OnIconChanged(HWND dialog, WPARAM which) override;
   void OnSystemMenuChanged(HWND dialog) override;
   void OnIconicChanged(HWND dialog) override;
+  void OnContextMenu(HWND control) override;
+  void OnSystemMenuRequested(HWND dialog, LPARAM where) override;
+  void OnMoveRequested(HWND dialog) override;
 
   // The session ends: every open message box is closed as its Escape would,
   // then each running modal dialog, innermost first, by its close box.
@@ -78,6 +82,8 @@ class ViewCore final : public ViewObserver, public ModalHost, public Dispatcher 
   void PostEndSessionStep();
 
   ModalHost* previous_host_ = nullptr;
+  QtDesktop desktop_{*this};
+  Desktop* previous_desktop_ = nullptr;
   bool ending_ = false;
   std::unique_ptr<QObject> steps_;  // context of the queued steps
   std::map<HWND, std::unique_ptr<DialogView>> dialogs_;

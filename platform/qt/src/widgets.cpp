@@ -4,11 +4,15 @@
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QContextMenuEvent>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
+
+#include "platform/window.h"
+#include "static_layout.h"
 
 namespace platform::qt::detail {
 
@@ -28,8 +32,8 @@ void DialogWindow::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) {
     input_.WindowStateChanged(isMinimized());
-  } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    input_.WindowActivated();
+  } else if (event->type() == QEvent::ActivationChange) {
+    input_.WindowActivated(isActiveWindow());
   }
 }
 
@@ -40,8 +44,9 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
 }
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
+  // The right button's release reaches the model as a right-click, the
+  // Menu key as a key.
   event->accept();
-  input_.OpenSystemMenu(event->globalPos());
 }
 
 bool DialogWindow::focusNextPrevChild(bool /*next*/) { return false; }
@@ -69,6 +74,19 @@ int TextField::TextAreaWidth() const {
 
 bool TextField::Fits(const QString& text) const {
   return fontMetrics().horizontalAdvance(text) <= TextAreaWidth();
+}
+
+int TextField::CharacterAt(QPoint point) {
+  const int gap = cursorPositionAt(point);
+  if (gap == 0) {
+    return 0;
+  }
+  // Where that gap is drawn: the caret's place, moved by the text between.
+  const QString& shown = text();
+  const QFontMetrics metrics = fontMetrics();
+  const int x = cursorRect().center().x() + metrics.horizontalAdvance(shown.left(gap)) -
+                metrics.horizontalAdvance(shown.left(cursorPosition()));
+  return point.x() < x ? gap - 1 : gap;
 }
 
 // ---- ComboBox ----------------------------------------------------------------
@@ -128,10 +146,73 @@ void ComboBox::hidePopup() {
     QComboBox::hidePopup();
     return;
   }
+  if (!ListVisible() && !combo_->IsDroppedDown()) {
+    // Qt closes the list of every combo box that is hidden (the window
+    // minimized): nothing to tell the model of a list that is not open.
+    return;
+  }
   input_.DropDownRequested(combo_, false);
-  // A list the user dismissed does not stay on the screen, whatever the
-  // model made of the request.
-  HideList();
+}
+
+void ComboBox::ShowHighlight(int index) {
+  QAbstractItemView* list = view();
+  QItemSelectionModel* selection = list->selectionModel();
+  if (selection == nullptr) {
+    return;
+  }
+  const QModelIndex item = index >= 0 ? model()->index(index, modelColumn()) : QModelIndex();
+  if (item.isValid()) {
+    if (selection->currentIndex() != item || !selection->isSelected(item)) {
+      selection->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    }
+    list->scrollTo(item);
+  } else {
+    selection->clearSelection();
+    selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+}
+
+// ---- Focus rectangles ----------------------------------------------------------
+
+namespace {
+
+// The platform's focus rectangle: a one-pixel frame of alternate pixels in
+// the text colour.
+void DrawFocusRect(QPainter& painter, const QRect& rect, const QColor& color) {
+  if (rect.width() < 2 || rect.height() < 2) {
+    return;
+  }
+  const QBrush dots(color, Qt::Dense4Pattern);
+  painter.save();
+  painter.setBrushOrigin(rect.topLeft());
+  painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), dots);
+  painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), dots);
+  painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), dots);
+  painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), dots);
+  painter.restore();
+}
+
+// The platform draws a push button's focus this far inside its edge.
+constexpr int kButtonFocusInset = 3;
+
+}  // namespace
+
+// ---- PushButton --------------------------------------------------------------
+
+PushButton::PushButton(QWidget* parent) : QPushButton(parent) {}
+
+void PushButton::paintEvent(QPaintEvent* /*event*/) {
+  QStylePainter painter(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  option.state &= ~QStyle::State_HasFocus;  // drawn below, the platform's way
+  painter.drawControl(QStyle::CE_PushButton, option);
+  if (hasFocus()) {
+    DrawFocusRect(painter,
+                  rect().adjusted(kButtonFocusInset, kButtonFocusInset, -kButtonFocusInset,
+                                  -kButtonFocusInset),
+                  palette().color(QPalette::ButtonText));
+  }
 }
 
 // ---- CheckBox ----------------------------------------------------------------
@@ -155,24 +236,51 @@ void CheckBox::paintEvent(QPaintEvent* /*event*/) {
   style()->drawItemText(&painter, area, flags, option.palette, isEnabled(), text,
                         QPalette::WindowText);
   if (hasFocus()) {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = painter.boundingRect(area, flags, text).adjusted(-1, 0, 1, 0) & rect();
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    // Around the text, as the platform draws it, whether or not the style
+    // would show it yet.
+    const QRect around = painter.boundingRect(area, flags, text).adjusted(-1, 0, 1, 0) & rect();
+    DrawFocusRect(painter, around, palette().color(QPalette::WindowText));
   }
 }
 
 // ---- StaticText --------------------------------------------------------------
 
-StaticText::StaticText(int flags, QWidget* parent) : QLabel(parent), flags_(flags) {
+StaticText::StaticText(int flags, const QRect& control, const QFont& font, QWidget* parent)
+    : QLabel(parent),
+      flags_(flags),
+      control_(control),
+      free_(control),
+      font_(font),
+      layout_(control) {
   setTextFormat(Qt::PlainText);
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  setGeometry(control);
+}
+
+void StaticText::SetFreeArea(const QRect& free) {
+  free_ = free.united(control_);
+  Place();
+}
+
+void StaticText::SetText(const QString& text) {
+  setText(text);
+  Place();
+}
+
+void StaticText::Place() {
+  const TextPlace place = PlaceStaticText(text(), flags_, font_, control_, free_);
+  layout_ = place.layout;
+  if (font() != place.font) {
+    setFont(place.font);
+  }
+  setGeometry(control_.united(place.extent));
+  update();
 }
 
 void StaticText::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  style()->drawItemText(&painter, contentsRect(), flags_, palette(), isEnabled(), text(),
-                        QPalette::WindowText);
+  style()->drawItemText(&painter, layout_.translated(-pos()), flags_, palette(), isEnabled(),
+                        text(), QPalette::WindowText);
 }
 
 }  // namespace platform::qt::detail

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
+#include <QPushButton>
+#include <QRect>
 
 #include "platform/types.h"
 
@@ -23,8 +25,8 @@ class WidgetInput {
   virtual void CloseRequested() = 0;
   // The window system minimized or restored the window.
   virtual void WindowStateChanged(bool minimized) = 0;
-  // The window became the active window.
-  virtual void WindowActivated() = 0;
+  // The window became the active window (`active`) or stopped being it.
+  virtual void WindowActivated(bool active) = 0;
   // Paints the minimized window through the model; false when not minimized.
   virtual bool PaintIconic(QWidget& window) = 0;
   // The window's own system menu at `global`; a choice goes to the model.
@@ -64,6 +66,9 @@ class TextField : public QLineEdit {
   // The width the text may take without scrolling.
   [[nodiscard]] int TextAreaWidth() const;
   [[nodiscard]] bool Fits(const QString& text) const;
+  // The position of the character under `point` (the text's length past its
+  // end), where cursorPositionAt gives the nearest gap between characters.
+  [[nodiscard]] int CharacterAt(QPoint point);
 };
 
 // A drop-down combo box: an editable field and a list that opens below it
@@ -79,8 +84,12 @@ class ComboBox : public QComboBox {
   // Open and close the list for real (the model says so).
   void ShowList();
   void HideList();
+  // Shows item `index` of the open list highlighted (-1: none), as the
+  // model has it.
+  void ShowHighlight(int index);
 
-  // Qt's own requests to open or close the list go to the model.
+  // Qt's own requests to open or close the list go to the model, which
+  // decides; the list opens and closes only as the model's state does.
   void showPopup() override;
   void hidePopup() override;
 
@@ -90,6 +99,16 @@ class ComboBox : public QComboBox {
   TextField* field_;
   int list_height_ = 0;
   bool mirroring_ = false;
+};
+
+// A push button that shows its focus as the platform does: a dotted
+// rectangle inside its edge, from the start (not only after keyboard use).
+class PushButton : public QPushButton {
+ public:
+  explicit PushButton(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A check box whose text may wrap within its width (BS_MULTILINE).
@@ -105,16 +124,32 @@ class CheckBox : public QCheckBox {
 };
 
 // A static text: drawn with its alignment, wrapping and '&' access-key
-// marker the way the static's styles say.
+// marker the way the static's styles say, in its control's rectangle, or in
+// the free space around it when the text does not fit (static_layout.h).
+// The widget covers its rectangle and what the text covers.
 class StaticText : public QLabel {
  public:
-  StaticText(int flags, QWidget* parent);
+  // `font` is the dialog's.
+  StaticText(int flags, const QRect& control, const QFont& font, QWidget* parent);
+
+  // The free space the text may take beyond its rectangle.
+  void SetFreeArea(const QRect& free);
+  // Sets the text and places it.
+  void SetText(const QString& text);
+  // The control's rectangle, in its parent's coordinates.
+  [[nodiscard]] QRect ControlRect() const { return control_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void Place();
+
   int flags_;
+  QRect control_;
+  QRect free_;
+  QFont font_;
+  QRect layout_;  // where the text is laid out, in the parent's coordinates
 };
 
 }  // namespace platform::qt::detail

@@ -86,6 +86,7 @@ TEST_F(ViewTest, JapaneseFromAnInputMethodIsTypedOneCharacterAtATime) {
 TEST_F(ViewTest, TypingIntoAComboFieldRaisesEditChange) {
   const auto dialog = Open();
   auto* combo = Widget<QComboBox>(*dialog, IDC_MB);
+  SetFocus(dialog->Item(IDC_MB));  // keys go to the model's focus
   QTest::keyClicks(combo->lineEdit(), "47");
   QTest::keyClicks(combo, "0");  // the combo box passes its keys to the field
   Commit(combo, Q("０"));
@@ -98,6 +99,7 @@ TEST_F(ViewTest, TypingIntoAComboFieldRaisesEditChange) {
 TEST_F(ViewTest, ANumberEditTakesOnlyDigitsFromTheKeyboardButPastesAnything) {
   const auto dialog = Open();
   auto* per = Widget<QLineEdit>(*dialog, IDC_PER);
+  SetFocus(dialog->Item(IDC_PER));
   QTest::keyClicks(per, "1a2- ");
   Commit(per, Q("３"));
   EXPECT_EQ(GetWindowTextString(dialog->Item(IDC_PER)), "12");
@@ -116,7 +118,9 @@ TEST_F(ViewTest, AComboFieldTakesNoMoreThanFitsItsWidth) {
   auto* combo = Widget<QComboBox>(*dialog, IDC_MB);
   auto* edit = Widget<QLineEdit>(*dialog, IDC_SIZE);  // as wide, but it scrolls
   const QString long_text(20, QChar('8'));
+  SetFocus(dialog->Item(IDC_MB));
   QTest::keyClicks(combo->lineEdit(), long_text);
+  SetFocus(dialog->Item(IDC_SIZE));
   QTest::keyClicks(edit, long_text);
 
   const std::string field = GetWindowTextString(dialog->Item(IDC_MB));

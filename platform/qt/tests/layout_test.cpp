@@ -6,9 +6,14 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/qt/dialog_units.h"
 #include "view_fixture.h"
@@ -138,6 +143,161 @@ TEST_F(ViewTest, TheWindowIconIsTheDialogsIcon) {
   EXPECT_EQ(image.pixel(0, 0), 0xFFFF0000U);
   EXPECT_EQ(qAlpha(image.pixel(3, 0)), 0);
   EXPECT_EQ(image.pixel(2, 1), 0xFF0000FFU);
+}
+
+}  // namespace
+}  // namespace view_test
+
+// ---- Static texts wider than their rectangles ------------------------------
+
+namespace view_test {
+namespace {
+
+constexpr UINT IDD_TEXTS = 510;
+constexpr int IDC_LEFT = 1100;     // grows right, up to the button in its row
+constexpr int IDC_RIGHT = 1101;    // WS_EX_RIGHT: grows left, up to the button in its row
+constexpr int IDC_CENTRE = 1102;   // SS_CENTER: grows both ways
+constexpr int IDC_SQUEEZE = 1103;  // wider than all its free space
+constexpr int IDC_FITS = 1104;     // fits its rectangle
+constexpr int IDC_WALL_A = 1110;
+constexpr int IDC_WALL_B = 1111;
+constexpr int IDC_WALL_C = 1112;
+
+DialogTemplate TextsTemplate() {
+  DialogTemplate t;
+  t.id = IDD_TEXTS;
+  t.caption = "Texts";
+  t.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  t.cx = 183;
+  t.cy = 90;
+  t.font = {9, J("ＭＳ Ｐゴシック"), 0, false, 1};
+  const auto kPush = ControlKind::kPushButton;
+  const auto kStatic = ControlKind::kStaticText;
+  t.controls = {
+      Control(IDC_WALL_A, kPush, "A", 100, 8, 20, 14, BS_PUSHBUTTON | WS_TABSTOP),
+      Control(IDC_WALL_B, kPush, "B", 5, 28, 20, 14, BS_PUSHBUTTON | WS_TABSTOP),
+      Control(IDC_WALL_C, kPush, "C", 57, 48, 20, 14, BS_PUSHBUTTON | WS_TABSTOP),
+      Control(IDC_LEFT, kStatic, "Left text that runs on", 10, 10, 20, 8, SS_LEFT),
+      Control(IDC_RIGHT, kStatic, "Right side", 60, 30, 15, 8, SS_LEFT, WS_EX_RIGHT),
+      Control(IDC_SQUEEZE, kStatic, "1K=1000(Size)", 10, 50, 20, 8, SS_LEFT),
+      Control(IDC_CENTRE, kStatic, "Centred text", 100, 70, 10, 8, SS_CENTER),
+      Control(IDC_FITS, kStatic, "Fits", 140, 30, 30, 8, SS_LEFT),
+  };
+  return t;
+}
+
+// The box of what `widget` paints of its own (no background), in its
+// parent's coordinates.
+QRect InkOf(QWidget& widget) {
+  QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  QRect box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) != 0) {
+        box |= QRect(x, y, 1, 1);
+      }
+    }
+  }
+  return box.translated(widget.pos());
+}
+
+class StaticTextTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    auto set = std::make_shared<ResourceSet>();
+    set->AddDialog(TextsTemplate());
+    set->AddIcon(TestIcon());
+    InstallResources(set);
+    dialog_ = std::make_unique<TestDlg>(IDD_TEXTS);
+    ASSERT_TRUE(dialog_->Create());
+    QApplication::processEvents();
+    base_ = view_.DialogBaseUnits(dialog_->m_hWnd);
+  }
+  void TearDown() override {
+    dialog_.reset();
+    ViewTest::TearDown();
+  }
+
+  QRect Rect(int id) const {
+    const HWND control = dialog_->Item(id);
+    return platform::qt::ToPixels(base_, control->X(), control->Y(), control->Width(),
+                                  control->Height());
+  }
+  QLabel* Label(int id) const { return Widget<QLabel>(*dialog_, id); }
+
+  std::unique_ptr<TestDlg> dialog_;
+  BaseUnits base_;
+};
+
+TEST_F(StaticTextTest, ATextThatDoesNotFitTakesTheFreeSpaceUpToTheNextControl) {
+  const QRect client = Window(*dialog_)->rect();
+  const int full_size = QFontInfo(Window(*dialog_)->font()).pixelSize();
+  struct Case {
+    int id;
+    QRect free;  // where its ink may go
+    bool smaller;
+  };
+  const Case cases[] = {
+      // Across to the button in its row.
+      {IDC_LEFT,
+       QRect(Rect(IDC_LEFT).topLeft(), QPoint(Rect(IDC_WALL_A).left() - 1, client.bottom())),
+       false},
+      // To the left, to the button's right edge; not past its own right edge.
+      {IDC_RIGHT,
+       QRect(QPoint(Rect(IDC_WALL_B).right() + 1, Rect(IDC_RIGHT).top()),
+             QPoint(Rect(IDC_RIGHT).right() + 1, client.bottom())),
+       false},
+      // About its centre, inside the client area.
+      {IDC_CENTRE, QRect(QPoint(0, Rect(IDC_CENTRE).top()), client.bottomRight()), false},
+      // Wider than the room before the button even there: a smaller size.
+      {IDC_SQUEEZE,
+       QRect(Rect(IDC_SQUEEZE).topLeft(), QPoint(Rect(IDC_WALL_C).left() - 1, client.bottom())),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    QLabel* label = Label(c.id);
+    ASSERT_NE(label, nullptr);
+    const QRect ink = InkOf(*label);
+    const QFontMetrics metrics = label->fontMetrics();
+    EXPECT_TRUE(c.free.contains(ink))
+        << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    // Whole and on one line.
+    EXPECT_GE(ink.width(), metrics.tightBoundingRect(label->text()).width() - 1);
+    EXPECT_LE(ink.height(), metrics.height() + 1);
+    const int size = QFontInfo(label->font()).pixelSize();
+    EXPECT_EQ(size < full_size, c.smaller) << size << " px";
+    for (const int other : {IDC_WALL_A, IDC_WALL_B, IDC_WALL_C, IDC_LEFT, IDC_RIGHT, IDC_CENTRE,
+                            IDC_SQUEEZE, IDC_FITS}) {
+      if (other != c.id) {
+        EXPECT_FALSE(ink.intersects(Rect(other))) << "over control " << other;
+      }
+    }
+  }
+  // The centred text keeps its centre.
+  const QRect centred = InkOf(*Label(IDC_CENTRE));
+  EXPECT_LE(std::abs((centred.left() + centred.right()) -
+                     (Rect(IDC_CENTRE).left() + Rect(IDC_CENTRE).right())),
+            2);
+}
+
+TEST_F(StaticTextTest, ATextThatFitsStaysInItsRectangleAndAChangedTextIsPlacedAgain) {
+  QLabel* fits = Label(IDC_FITS);
+  EXPECT_EQ(fits->geometry(), Rect(IDC_FITS));
+  EXPECT_EQ(fits->font(), Window(*dialog_)->font());
+
+  // Short: back in its rectangle, in the dialog's font; long again: across.
+  SetWindowText(dialog_->Item(IDC_SQUEEZE), "1K");
+  QLabel* squeeze = Label(IDC_SQUEEZE);
+  EXPECT_EQ(squeeze->text(), "1K");
+  EXPECT_TRUE(Rect(IDC_SQUEEZE).contains(InkOf(*squeeze)));
+  EXPECT_EQ(QFontInfo(squeeze->font()).pixelSize(),
+            QFontInfo(Window(*dialog_)->font()).pixelSize());
+  SetWindowText(dialog_->Item(IDC_FITS), "Fits no longer, it runs on");
+  EXPECT_GT(InkOf(*fits).right(), Rect(IDC_FITS).right());
+  EXPECT_LE(InkOf(*fits).right(), Window(*dialog_)->rect().right());
 }
 
 }  // namespace

@@ -191,6 +191,8 @@ TEST_F(ViewTest, TheSystemMenuListsTheModelsEntriesAndTakesAccessKeys) {
   const auto dialog = Open();
   QDialog* window = Window(*dialog);
   QStringList entries;
+  // The model asks for the menu; it opens once the key's handling is over.
+  QTest::keyClick(window, Qt::Key_Space, Qt::AltModifier);
   Soon([&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
@@ -199,22 +201,40 @@ TEST_F(ViewTest, TheSystemMenuListsTheModelsEntriesAndTakesAccessKeys) {
     }
     QTest::keyClick(menu, Qt::Key_A);
   });
-  QTest::keyClick(window, Qt::Key_Space, Qt::AltModifier);
+  QApplication::processEvents();
   EXPECT_EQ(entries,
             QStringList({Q("移動(&M)"), "-", Q("閉じる(&C)\tAlt+F4"), "-", "About(&A)..."}));
-  EXPECT_EQ(dialog->sys_commands, (std::vector<UINT>{IDM_ABOUT}));
+  // Alt+Space is the system command SC_KEYMENU, as on the platform.
+  EXPECT_EQ(dialog->sys_commands, (std::vector<UINT>{SC_KEYMENU, IDM_ABOUT}));
 
-  // A right-click on the background opens it too; choosing Close closes.
+  // Shift+F10 and the Menu key with the focus on a button, and a right-click
+  // on the background, open it too; choosing Close closes.
+  SetFocus(dialog->Item(IDC_GO));
+  int opened = 0;
+  const auto close_menu = [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ++opened;
+    menu->close();
+  };
+  QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
+  Soon(close_menu);
+  QApplication::processEvents();
+  QTest::keyClick(window, Qt::Key_Menu);
+  Soon(close_menu);
+  QApplication::processEvents();
+  EXPECT_EQ(opened, 2);
+  const QPoint background(window->width() - 2, window->height() - 2);
+  QTest::mouseClick(window, Qt::RightButton, {}, background);
   Soon([&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->pos(), window->mapToGlobal(background));
     menu->setActiveAction(menu->actions().at(2));
     QTest::keyClick(menu, Qt::Key_Return);
   });
-  const QPoint background(window->width() - 2, window->height() - 2);
-  QContextMenuEvent click(QContextMenuEvent::Mouse, background, window->mapToGlobal(background));
-  QApplication::sendEvent(window, &click);
-  EXPECT_EQ(dialog->sys_commands, (std::vector<UINT>{IDM_ABOUT, SC_CLOSE}));
+  QApplication::processEvents();
+  EXPECT_EQ(dialog->sys_commands, (std::vector<UINT>{SC_KEYMENU, IDM_ABOUT, SC_CLOSE}));
   EXPECT_EQ(dialog->cancels, 1);
 }
 

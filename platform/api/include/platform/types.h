@@ -155,6 +155,13 @@ inline constexpr UINT WM_GETTEXT = 0x000D;  // wParam: buffer size, lParam: char
 inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
+// wParam: MAKEWPARAM(WA_*, minimized), lParam: the other window (none here)
+inline constexpr UINT WM_ACTIVATE = 0x0006;
+inline constexpr WORD WA_INACTIVE = 0;
+inline constexpr WORD WA_ACTIVE = 1;
+inline constexpr WORD WA_CLICKACTIVE = 2;
+// wParam: the window clicked, lParam: the screen point, or -1 from the keyboard
+inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_ICONERASEBKGND = 0x0027;  // wParam: HDC
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;   // returns HICON
 inline constexpr UINT WM_GETICON = 0x007F;         // wParam: ICON_BIG or ICON_SMALL
@@ -163,7 +170,11 @@ inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;     // wParam: MAKEWPARAM(id, code), lParam: control
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;  // wParam: SC_*, lParam: cursor position or 0
+inline constexpr UINT WM_CUT = 0x0300;         // an edit's selection to the clipboard, then deleted
+inline constexpr UINT WM_COPY = 0x0301;        // an edit's selection to the clipboard
+inline constexpr UINT WM_PASTE = 0x0302;       // the clipboard's text over an edit's selection
 inline constexpr UINT WM_CLEAR = 0x0303;
+inline constexpr UINT WM_UNDO = 0x0304;  // an edit's last change undone (undoing it again redoes)
 inline constexpr UINT WM_USER = 0x0400;
 
 inline constexpr UINT DM_GETDEFID = WM_USER + 0;
@@ -171,6 +182,9 @@ inline constexpr WORD DC_HASDEFID = 0x534B;  // high word of DM_GETDEFID's resul
 
 inline constexpr UINT EM_GETSEL = 0x00B0;  // returns MAKELONG(start, end)
 inline constexpr UINT EM_SETSEL = 0x00B1;  // wParam: start, lParam: end; (0, -1) selects all
+inline constexpr UINT EM_CANUNDO = 0x00C6;
+inline constexpr UINT EM_UNDO = 0x00C7;
+inline constexpr UINT EM_EMPTYUNDOBUFFER = 0x00CD;
 
 inline constexpr UINT BM_GETCHECK = 0x00F0;
 inline constexpr UINT BM_SETCHECK = 0x00F1;
@@ -204,6 +218,10 @@ inline constexpr WORD BN_CLICKED = 0;
 inline constexpr WORD EN_CHANGE = 0x0300;
 inline constexpr WORD CBN_SELCHANGE = 1;
 inline constexpr WORD CBN_EDITCHANGE = 5;
+inline constexpr WORD CBN_DROPDOWN = 7;
+inline constexpr WORD CBN_CLOSEUP = 8;
+inline constexpr WORD CBN_SELENDOK = 9;
+inline constexpr WORD CBN_SELENDCANCEL = 10;
 // A command from a menu or an accelerator, not from a control.
 inline constexpr WORD CN_COMMAND = 0;
 
@@ -212,6 +230,7 @@ inline constexpr WORD CN_COMMAND = 0;
 inline constexpr UINT SC_MOVE = 0xF010;
 inline constexpr UINT SC_MINIMIZE = 0xF020;
 inline constexpr UINT SC_CLOSE = 0xF060;
+inline constexpr UINT SC_KEYMENU = 0xF100;  // lParam: the key (' ': the system menu)
 inline constexpr UINT SC_RESTORE = 0xF120;
 
 inline constexpr UINT MF_STRING = 0x0000;
@@ -269,15 +288,21 @@ inline constexpr UINT VK_TAB = 0x09;
 inline constexpr UINT VK_RETURN = 0x0D;
 inline constexpr UINT VK_ESCAPE = 0x1B;
 inline constexpr UINT VK_SPACE = 0x20;
+inline constexpr UINT VK_PRIOR = 0x21;
+inline constexpr UINT VK_NEXT = 0x22;
 inline constexpr UINT VK_END = 0x23;
 inline constexpr UINT VK_HOME = 0x24;
 inline constexpr UINT VK_LEFT = 0x25;
 inline constexpr UINT VK_UP = 0x26;
 inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
+inline constexpr UINT VK_INSERT = 0x2D;
 inline constexpr UINT VK_DELETE = 0x2E;
 inline constexpr UINT VK_F1 = 0x70;
 inline constexpr UINT VK_F4 = 0x73;
+inline constexpr UINT VK_F10 = 0x79;
+inline constexpr UINT VK_APPS = 0x5D;  // the Menu key
+// Letter keys are their capital letter's code ('A' = 0x41).
 
 // Modifier keys held with a key press (UserPressKey); combine with |.
 inline constexpr unsigned kModShift = 0x1;

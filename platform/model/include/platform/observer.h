@@ -6,10 +6,15 @@
 //      not change the model from inside a callback.
 //  (b) ModalHost: runs modal loops and shows message boxes. One host is
 //      installed in the model state (model_state.h).
+//  (c) Desktop: what the model needs of the desktop it runs on: the
+//      clipboard, the beep, and how wide a text is drawn in a field. A view
+//      installs its own; without one the model uses a MemoryDesktop.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 #include "platform/window.h"
@@ -73,6 +78,19 @@ class ViewObserver {
   virtual void OnSystemMenuChanged(HWND /*dialog*/) {}
   // A dialog's IsIconic() changed.
   virtual void OnIconicChanged(HWND /*dialog*/) {}
+  // The user asked for the context menu of an edit or a combo box's field
+  // (UserContextMenu, Shift+F10, the Menu key): show EditMenu(control) and
+  // pass the choice to UserEditMenuCommand or UserEditMenuKey (view.h).
+  virtual void OnContextMenu(HWND /*control*/) {}
+  // The dialog's default handling asks for its system menu to be shown: at
+  // `where` (MAKELPARAM(x, y), screen pixels), or, for -1, where the
+  // keyboard opens it (at the window's top left corner). The view shows it
+  // after the call and hands the choice to UserSystemCommand or
+  // UserSystemMenuKey.
+  virtual void OnSystemMenuRequested(HWND /*dialog*/, LPARAM /*where*/) {}
+  // SC_MOVE reached the dialog's default handling: the window system is to
+  // let the user move the window, with the keys and the mouse.
+  virtual void OnMoveRequested(HWND /*dialog*/) {}
   // A painting of `window` ended; `record` is what it drew (also LastPaint()).
   virtual void OnPainted(HWND /*window*/, const PaintRecord& /*record*/) {}
 
@@ -110,5 +128,49 @@ ModalHost* SetModalHost(ModalHost* host);
 // The installed host; nullptr when none. Running a dialog modally or showing
 // a message box with no host throws std::logic_error.
 ModalHost* GetModalHost();
+
+// ---- (c) Desktop -----------------------------------------------------------
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+  // The clipboard's text (CF_TEXT: code page 932, as the desktop's own text
+  // converts); nullopt when it holds no text.
+  virtual std::optional<std::string> ClipboardText() = 0;
+  // Puts `text` (code page 932) on the clipboard as its only content.
+  virtual void SetClipboardText(std::string_view text) = 0;
+  // MessageBeep(type): the sound of a refused key.
+  virtual void Beep(UINT type) = 0;
+  // Whether `text` (code page 932) fits the visible width of the edit or
+  // combo box field `control`, drawn in its font.
+  virtual bool TextFits(HWND control, std::string_view text) = 0;
+};
+
+// A desktop of its own, for tests and for a model without a view: a
+// clipboard in memory, the beeps counted, and a fixed width rule (below).
+class MemoryDesktop final : public Desktop {
+ public:
+  std::optional<std::string> ClipboardText() override { return clipboard; }
+  void SetClipboardText(std::string_view text) override { clipboard = std::string(text); }
+  void Beep(UINT type) override { beeps.push_back(type); }
+  // A field is its template width at the base units 7 x 13 (7 pixels for 4
+  // dialog units), less 6 pixels of frame and margins and, in a combo box,
+  // 17 pixels of the list's button; a single-byte character takes 7
+  // pixels, a double-byte one 14.
+  bool TextFits(HWND control, std::string_view text) override;
+
+  std::optional<std::string> clipboard;  // nullopt: no text on it
+  std::vector<UINT> beeps;               // every Beep's type, in order
+};
+
+// Installs the desktop of the current model state (nullptr: the state's own
+// MemoryDesktop) and returns the one before (nullptr when it was that one).
+Desktop* SetDesktop(Desktop* desktop);
+// The installed desktop, else the current state's MemoryDesktop; throws
+// std::logic_error with no current state.
+Desktop& GetDesktop();
+// The current state's own MemoryDesktop (whether or not another is
+// installed); throws std::logic_error with no current state.
+MemoryDesktop& StateDesktop();
 
 }  // namespace platform

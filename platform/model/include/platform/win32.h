@@ -119,6 +119,8 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 // told before and after. Returns the button pressed. Throws std::logic_error
 // when no host is installed.
 int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type);
+// The sound of `type` (MB_OK, MB_ICON...), played by the desktop (observer.h).
+BOOL MessageBeep(UINT type);
 
 // SM_CXICON and SM_CYICON: 32. Anything else: 0.
 int GetSystemMetrics(int index);

@@ -20,6 +20,8 @@ namespace platform {
 struct DialogTemplate;
 
 namespace detail {
+struct ComboList;
+struct EditControl;
 struct Model;
 struct WindowClasses;
 }  // namespace detail
@@ -130,11 +132,16 @@ class Window {
   [[nodiscard]] int CheckState() const { return check_; }
   // An edit's selection, or that of a combo box's field.
   [[nodiscard]] TextSelection Selection() const { return selection_; }
+  // Whether an edit (or a combo box's field) can undo its last change
+  // (EM_CANUNDO).
+  [[nodiscard]] bool CanUndo() const { return undo_inserted_ > 0 || !undo_text_.empty(); }
   // A combo box's list items in list order, code page 932.
   [[nodiscard]] const std::vector<std::string>& Items() const { return items_; }
-  // A combo box's current selection in its list, -1 when none.
+  // A combo box's current selection in its list, -1 when none. While the
+  // list is open this is its highlighted item, as CB_GETCURSEL gives it.
   [[nodiscard]] int CurSel() const { return cur_sel_; }
-  // Whether a combo box's drop-down list is open.
+  // Whether a combo box's drop-down list is open (the one open state: a
+  // view shows its list exactly while this is true).
   [[nodiscard]] bool IsDroppedDown() const { return dropped_down_; }
   // Whether this push button is the dialog's default button (BS_DEFPUSHBUTTON).
   [[nodiscard]] bool IsDefaultButton() const;
@@ -148,6 +155,12 @@ class Window {
   }
   // Whether a dialog is minimized.
   [[nodiscard]] bool IsIconic() const { return iconic_; }
+  // Whether the window system has deactivated the dialog (UserActivate,
+  // minimising): it holds no focus then, and gives the one it remembered
+  // back when activated.
+  [[nodiscard]] bool IsInactive() const { return inactive_; }
+  // The control a deactivated dialog gives the focus back to; nullptr when none.
+  [[nodiscard]] HWND SavedFocus() const { return saved_focus_; }
   // Whether the window has a system menu (WS_SYSMENU), and its entries.
   [[nodiscard]] bool HasSystemMenu() const { return (style_ & WS_SYSMENU) != 0; }
   [[nodiscard]] const std::vector<MenuItem>& SystemMenu() const { return system_menu_; }
@@ -161,6 +174,8 @@ class Window {
   [[nodiscard]] bool InModalRun() const { return modal_run_; }
 
  private:
+  friend struct detail::ComboList;
+  friend struct detail::EditControl;
   friend struct detail::Model;
   friend struct detail::WindowClasses;
   Window() = default;
@@ -181,13 +196,27 @@ class Window {
   std::shared_ptr<const DialogTemplate> template_;
   int check_ = BST_UNCHECKED;
   TextSelection selection_;
+  // The one-level undo of an edit: the text the last change deleted, where
+  // it stood, and how many bytes that change inserted there.
+  std::string undo_text_;
+  int undo_position_ = 0;
+  int undo_inserted_ = 0;
   std::vector<std::string> items_;
   int cur_sel_ = -1;
   bool dropped_down_ = false;
+  // While the list is open: the field, its selection and the list's
+  // selection as they were before it opened (Escape puts them back), and
+  // the item highlighted when it opened (a click outside goes back to it).
+  std::string drop_text_;
+  TextSelection drop_selection_;
+  int drop_cur_sel_ = -1;
+  int drop_opened_at_ = -1;
   HWND focus_ = nullptr;
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
   bool iconic_ = false;
+  bool inactive_ = false;
+  HWND saved_focus_ = nullptr;
   std::vector<MenuItem> system_menu_;
   int client_cx_ = -1;  // reported by a view; -1 until then
   int client_cy_ = -1;

@@ -1,0 +1,18 @@
+// The window system's move of a top-level window, as the system menu's
+// Move asks for it: with the keys and the mouse where the window system
+// offers that to a program, with the mouse while a button is held.
+#pragma once
+
+class QWidget;
+
+namespace platform::qt::detail {
+
+// Starts the move of `window`'s top-level window. Under X11 the window
+// manager's keyboard move (_NET_WM_MOVERESIZE, MOVE_KEYBOARD): the arrow
+// keys and the mouse move it, Enter or a click ends it. With a mouse button
+// held, the window system's move with the mouse (any platform). Otherwise
+// nothing: Wayland lets a program start a move only with a pointer pressed.
+// Returns whether a move began.
+bool StartWindowMove(QWidget& window);
+
+}  // namespace platform::qt::detail
