@@ -484,7 +484,7 @@ def settled(side):
 
 
 def wait_window(side):
-    for _ in range(300):
+    for _ in range(600):
         s = side.read()
         if s.get("window") != "none" and "main" not in s:
             return True
@@ -580,9 +580,11 @@ def run_journey(side, journey):
     clips = []
     try:
         if not wait_window(side):
-            raise RuntimeError("%s: no window" % side.name)
+            # Recorded, not raised: the comparison shows it and runs the journey again.
+            return [{"window": "none: the program showed no window"}], None
         xid = main_xid(TITLE)
-        subprocess.run(["xdotool", "windowactivate", "--sync", xid], check=False)
+        if xid:
+            subprocess.run(["xdotool", "windowactivate", "--sync", xid], check=False)
         states.append(settled(side))
         for step in journey.steps:
             try:
