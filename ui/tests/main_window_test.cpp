@@ -306,11 +306,17 @@ TEST_F(MainWindow, ArrowKeysMoveTheFocusWithinTheGroupOfAButton) {
     u.Click(IDC_HOSEI);  // unchecked: the percent edit disabled
     u.Press(VK_DOWN);
     EXPECT_EQ(u.FocusId(), IDC_HOSEI) << "nothing else in its group takes the focus";
-    // In an edit the arrows move the caret, not the focus.
+    // In an edit the arrows move the caret, not the focus; Up and Down as
+    // Left and Right, Shift extending the selection.
     ASSERT_TRUE(u.Focus(IDC_VIDEO, 0));
     u.Press(VK_RIGHT);
     u.Press(VK_DOWN);
     EXPECT_EQ(u.FocusId(), IDC_VIDEO);
+    EXPECT_EQ(u.Selection(IDC_VIDEO), (platform::TextSelection{2, 2}));
+    u.Press(VK_UP);
+    EXPECT_EQ(u.Selection(IDC_VIDEO), (platform::TextSelection{1, 1}));
+    u.Press(VK_DOWN, platform::kModShift);
+    EXPECT_EQ(u.Selection(IDC_VIDEO), (platform::TextSelection{1, 2}));
   });
 }
 

@@ -442,6 +442,12 @@ bool UserPressKey(HWND dialog, UINT key, unsigned modifiers) {
       MoveCaret(focus, key, shift);
       return true;
     }
+    // The model's edits are one-line: they take Up and Down as Left and Right.
+    if ((key == VK_UP || key == VK_DOWN) && focus->Kind() == WindowKind::kEdit &&
+        (modifiers & ~kModShift) == 0) {
+      MoveCaret(focus, key == VK_UP ? VK_LEFT : VK_RIGHT, shift);
+      return true;
+    }
   }
   switch (key) {
     case VK_TAB: {
