@@ -19,6 +19,7 @@ default_packages=(
   libglib2.0-bin                     # gio launch, the desktop entry's launcher
   clang-format clang-tidy            # lint
   g++-mingw-w64-x86-64-posix wine wine64  # the Windows program, and the platform under Wine for the tests
+  python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus xclip  # the differential window test
 )
 
 if [ $# -gt 0 ]; then

@@ -272,6 +272,54 @@ TEST_F(MainWindow, FocusAndSelectionGoToTheOffendingEdit) {
   });
 }
 
+TEST_F(MainWindow, ArrowKeysMoveTheFocusWithinTheGroupOfAButton) {
+  using platform::VK_DOWN;
+  using platform::VK_LEFT;
+  using platform::VK_RIGHT;
+  using platform::VK_UP;
+  struct Case {
+    int from;
+    platform::UINT key;
+    int to;
+  };
+  // The first group runs from the last static text round to 計算 and the
+  // hidden Cancel; the check box's from the time text to the percent label.
+  // Static texts and hidden or disabled controls are passed over.
+  const std::vector<Case> cases = {
+      {IDC_CLEAR_SIZE, VK_DOWN, IDC_SIZE_KB}, {IDC_CLEAR_SIZE, VK_RIGHT, IDC_SIZE_KB},
+      {IDC_CLEAR_SIZE, VK_UP, IDC_CALC},      {IDC_CLEAR_SIZE, VK_LEFT, IDC_CALC},
+      {IDC_CALC, VK_DOWN, IDC_CLEAR_SIZE},    {IDC_CALC, VK_UP, IDC_VIDEO},
+      {IDC_CLEAR_AUDIO, VK_DOWN, IDC_AUDIO},  {IDC_CLEAR_TIME, VK_UP, IDC_SIZE_MB},
+      {IDC_HOSEI, VK_DOWN, IDC_PER},          {IDC_HOSEI, VK_UP, IDC_PER},
+  };
+  for (const Case& c : cases) {
+    Run(kPlan, [&](User& u, CMainDlg&) {
+      ASSERT_TRUE(u.Focus(c.from));
+      u.Press(c.key);
+      EXPECT_EQ(u.FocusId(), c.to) << "from " << c.from << " key " << c.key;
+      if (c.to == IDC_SIZE_KB) {
+        EXPECT_EQ(u.Selection(IDC_SIZE_KB), (platform::TextSelection{0, 7}));
+      }
+    });
+  }
+  Run(kPlan, [](User& u, CMainDlg&) {
+    u.Click(IDC_HOSEI);  // unchecked: the percent edit disabled
+    u.Press(VK_DOWN);
+    EXPECT_EQ(u.FocusId(), IDC_HOSEI) << "nothing else in its group takes the focus";
+    // In an edit the arrows move the caret, not the focus; Up and Down as
+    // Left and Right, Shift extending the selection.
+    ASSERT_TRUE(u.Focus(IDC_VIDEO, 0));
+    u.Press(VK_RIGHT);
+    u.Press(VK_DOWN);
+    EXPECT_EQ(u.FocusId(), IDC_VIDEO);
+    EXPECT_EQ(u.Selection(IDC_VIDEO), (platform::TextSelection{2, 2}));
+    u.Press(VK_UP);
+    EXPECT_EQ(u.Selection(IDC_VIDEO), (platform::TextSelection{1, 1}));
+    u.Press(VK_DOWN, platform::kModShift);
+    EXPECT_EQ(u.Selection(IDC_VIDEO), (platform::TextSelection{1, 2}));
+  });
+}
+
 // A paste is rejected as the same text typed is: the focus ends in the
 // offending edit, not in the edit pasted into.
 TEST_F(MainWindow, APastedTextIsRejectedAsTheSameTextTyped) {

@@ -193,6 +193,45 @@ int EditKey(HWND focus, UINT key, unsigned modifiers) {
   return -1;
 }
 
+// Where an arrow key moves the focus from `from`, a push button or a check
+// box: the next (or previous) visible, enabled control of its group, passing
+// over static controls. A group starts at a control with WS_GROUP and runs up
+// to the next one, round the end of the template order; nullptr when the
+// group has no other such control.
+HWND NextGroupItem(HWND dialog, HWND from, bool previous) {
+  const std::vector<HWND>& children = dialog->Children();
+  const int count = static_cast<int>(children.size());
+  const auto it = std::find(children.begin(), children.end(), from);
+  if (it == children.end()) {
+    return nullptr;
+  }
+  const int at = static_cast<int>(it - children.begin());
+  int start = at;
+  for (int n = 0; n < count && (children[static_cast<std::size_t>(start)]->Style() & WS_GROUP) == 0;
+       ++n) {
+    start = (start - 1 + count) % count;
+  }
+  std::vector<HWND> group;
+  for (int n = 0; n < count; ++n) {
+    HWND member = children[static_cast<std::size_t>((start + n) % count)];
+    if (n > 0 && (member->Style() & WS_GROUP) != 0) {
+      break;
+    }
+    group.push_back(member);
+  }
+  const int size = static_cast<int>(group.size());
+  const int here = static_cast<int>(std::find(group.begin(), group.end(), from) - group.begin());
+  for (int n = 1; n < size; ++n) {
+    HWND candidate = group[static_cast<std::size_t>((here + (previous ? size - n : n)) % size)];
+    const bool is_static = candidate->Kind() == WindowKind::kStaticText ||
+                           candidate->Kind() == WindowKind::kStaticIcon;
+    if (!is_static && candidate->IsVisible() && candidate->IsEnabled()) {
+      return candidate;
+    }
+  }
+  return nullptr;
+}
+
 // The entry of `menu` whose access key is `key`; nullptr when none.
 const MenuItem* AccessKeyEntry(const std::vector<MenuItem>& menu, char key) {
   for (const MenuItem& item : menu) {
@@ -403,6 +442,12 @@ bool UserPressKey(HWND dialog, UINT key, unsigned modifiers) {
       MoveCaret(focus, key, shift);
       return true;
     }
+    // The model's edits are one-line: they take Up and Down as Left and Right.
+    if ((key == VK_UP || key == VK_DOWN) && focus->Kind() == WindowKind::kEdit &&
+        (modifiers & ~kModShift) == 0) {
+      MoveCaret(focus, key == VK_UP ? VK_LEFT : VK_RIGHT, shift);
+      return true;
+    }
   }
   switch (key) {
     case VK_TAB: {
@@ -410,6 +455,18 @@ bool UserPressKey(HWND dialog, UINT key, unsigned modifiers) {
         return false;
       }
       HWND next = Model::NextTabItem(dialog, focus, shift);
+      return next != nullptr && Model::SetFocus(next, true);
+    }
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+      // Edits and combo boxes keep their arrows (above); from a button they
+      // move the focus within its group.
+      if (modifiers != 0 || focus == nullptr || !IsButton(focus)) {
+        return false;
+      }
+      HWND next = NextGroupItem(dialog, focus, key == VK_LEFT || key == VK_UP);
       return next != nullptr && Model::SetFocus(next, true);
     }
     case VK_RETURN:
