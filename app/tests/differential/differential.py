@@ -51,7 +51,6 @@ class Journey:
     def __init__(self, name):
         self.name = name
         self.settings = None
-        self.desktop = "stock"
         self.steps = []
         self.known_settings = None
 
@@ -79,8 +78,6 @@ def parse_journeys(path):
             elif words[0] == "journey":
                 current = Journey(words[1])
                 journeys.append(current)
-            elif words[0] == "desktop":
-                current.desktop = words[1]
             elif words[0] == "settings":
                 current.settings = body.split(None, 1)[1].encode().decode("unicode_escape")
             elif words[0] == "type":
@@ -352,6 +349,12 @@ class WineSide:
             self.inspector.stdin.flush()
             self.inspector.wait()
 
+    def command(self, name):
+        self.inspector.stdin.write(name + "\n")
+        self.inspector.stdin.flush()
+        if self.inspector.stdout.readline().rstrip("\n") != "done":
+            raise RuntimeError("the inspector did not do %s" % name)
+
     def _dump(self):
         self.inspector.stdin.write("dump\n")
         self.inspector.stdin.flush()
@@ -535,34 +538,20 @@ def perform(side, step, clips):
         subprocess.run(["wmctrl", "-i", "-c", xid], check=True)
     elif a == "sysmenu":
         # The ways into the system menu differ by side: `sysmenu linux=KEYS wine=KEYS`.
+        # A way starting with "@" is a command to the Wine side's inspector:
+        # "@keymenu" posts the system command that Alt+Space gives on
+        # Windows, where this desktop's window manager keeps the key itself.
         ways = dict(arg.split("=", 1) for arg in step.args)
-        press(ways[side.name].split(","))
+        way = ways[side.name]
+        if way.startswith("@"):
+            side.command(way[1:])
+        else:
+            press(way.split(","))
     elif a == "end":
         side.wait_end()
     else:
         raise RuntimeError("line %d: unknown step %s" % (step.line_no, a))
     return True
-
-
-# The window manager's settings file for a desktop that leaves every key to
-# the programs (no key bindings of its own), as some users set theirs.
-PROGRAM_KEYS = """<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc"><keyboard></keyboard></openbox_config>
-"""
-
-
-def set_desktop(kind):
-    config = os.environ.get("VELLUMBRIX_WM_CONFIG")
-    if not config:
-        raise RuntimeError("VELLUMBRIX_WM_CONFIG names no settings file of the window manager")
-    if kind == "program-keys":
-        os.makedirs(os.path.dirname(config), exist_ok=True)
-        with open(config, "w") as f:
-            f.write(PROGRAM_KEYS)
-    elif os.path.exists(config):
-        os.remove(config)
-    subprocess.run(["openbox", "--reconfigure"], check=True)
-    time.sleep(0.5)
 
 
 def run_journey(side, journey):
@@ -620,14 +609,8 @@ def run_both(linux, wine, journey, verbose):
     report = []
     unexplained = 0
     explained = 0
-    if journey.desktop != "stock":
-        set_desktop(journey.desktop)
-    try:
-        ls, lini = run_journey(linux, journey)
-        ws, wini = run_journey(wine, journey)
-    finally:
-        if journey.desktop != "stock":
-            set_desktop("stock")
+    ls, lini = run_journey(linux, journey)
+    ws, wini = run_journey(wine, journey)
     labels = ["open"] + ["line %d: %s" % (s.line_no, s) for s in journey.steps]
     if len(ls) != len(ws):
         unexplained += 1
@@ -686,8 +669,6 @@ def check(controls, journeys):
     for j in journeys:
         if not j.steps or j.steps[-1].action != "end":
             faults.append("journey %s does not end with `end`" % j.name)
-        if j.desktop not in ("stock", "program-keys"):
-            faults.append("journey %s: unknown desktop %s" % (j.name, j.desktop))
         for step in j.steps:
             where = "line %d (%s)" % (step.line_no, j.name)
             if step.action not in ACTIONS:
@@ -702,6 +683,9 @@ def check(controls, journeys):
                 sides = dict(arg.split("=", 1) for arg in step.args if "=" in arg)
                 if set(sides) != {"linux", "wine"}:
                     faults.append("%s: sysmenu needs linux=KEYS and wine=KEYS" % where)
+                elif sides["linux"].startswith("@") or sides["wine"] not in ("@keymenu",) and \
+                        sides["wine"].startswith("@"):
+                    faults.append("%s: only the Wine side takes @keymenu" % where)
             for key, reason in step.known.items():
                 if key != "onward" and (key.rstrip("+") not in KNOWN_KEYS or not reason):
                     faults.append("%s: a known difference needs one of %s and a reason" %

@@ -30,9 +30,6 @@ fi
 source "$here/../window/xvfb.sh"
 start_xvfb
 start_wm stock
-# Where the stock window manager looks for its user settings: a journey can
-# run under a desktop that leaves its own keys to the programs.
-export VELLUMBRIX_WM_CONFIG=$WORK/wm-home/.config/openbox/rc.xml
 source "$here/../window/wine.sh"
 start_wine "$prefix"
 # Start the accessibility bus before the program, so that it registers.

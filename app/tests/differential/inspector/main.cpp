@@ -3,7 +3,9 @@
 // program, it answers each "dump" line on its standard input with the
 // visible top-level dialogs, menus and drop-down lists, every control of each
 // dialog, and the keyboard focus, then "end". Texts are UTF-8, with tab, line
-// breaks and the backslash escaped.
+// breaks and the backslash escaped. A "keymenu" line posts to the active
+// dialog the system command that Alt+Space gives (the window manager of the
+// tests keeps that key for itself), then answers "done".
 #include <windows.h>
 
 #include <cstdio>
@@ -161,6 +163,22 @@ void Dump() {
   std::fflush(stdout);
 }
 
+// What Alt+Space does in a dialog: WM_SYSCOMMAND SC_KEYMENU with a space,
+// to the active top-level dialog of whatever thread has it.
+void KeyMenu() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  HWND active = GetGUIThreadInfo(0, &info) ? info.hwndActive : nullptr;
+  if (active == nullptr) {
+    active = GetForegroundWindow();
+  }
+  if (active != nullptr) {
+    PostMessageW(active, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+  }
+  std::printf("done\n");
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main() {
@@ -169,6 +187,8 @@ int main() {
     const std::string command(line);
     if (command.rfind("dump", 0) == 0) {
       Dump();
+    } else if (command.rfind("keymenu", 0) == 0) {
+      KeyMenu();
     } else if (command.rfind("quit", 0) == 0) {
       break;
     }
