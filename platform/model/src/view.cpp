@@ -532,26 +532,8 @@ bool UserSystemMenuKey(HWND dialog, char key) {
   if (!IsDialog(dialog) || !dialog->HasSystemMenu()) {
     return false;
   }
-  for (const MenuItem& item : dialog->SystemMenu()) {
-    if ((item.flags & MF_SEPARATOR) != 0) {
-      continue;
-    }
-    const std::string& text = item.text;
-    for (std::size_t at = 0; at + 1 < text.size(); at += text::Cp932CharLength(text, at)) {
-      if (text[at] != '&') {
-        continue;
-      }
-      if (text[at + 1] == '&') {
-        ++at;  // "&&" is a literal ampersand
-        continue;
-      }
-      if (Fold(text[at + 1]) == Fold(key)) {
-        return UserSystemCommand(dialog, item.id);
-      }
-      break;  // an entry has one access key
-    }
-  }
-  return false;
+  const MenuItem* entry = AccessKeyEntry(dialog->SystemMenu(), key);
+  return entry != nullptr && UserSystemCommand(dialog, entry->id);
 }
 
 std::vector<MenuItem> EditMenu(HWND control) {
