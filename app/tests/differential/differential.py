@@ -131,7 +131,29 @@ def set_clipboard(text):
 # side keeps the rectangles of what can be clicked.
 
 
-class LinuxSide:
+class ProgramSide:
+    """What both sides share: the program's process, and how long its window
+    may take to end after the step that ends it (END_TIMEOUT seconds)."""
+    proc = None
+    END_TIMEOUT = 10
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def wait_end(self):
+        try:
+            self.proc.wait(timeout=self.END_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+class LinuxSide(ProgramSide):
     name = "linux"
 
     def __init__(self, exe, controls, folder):
@@ -148,21 +170,6 @@ class LinuxSide:
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         self.proc = subprocess.Popen([os.path.join(self.folder, "Vellumbrix.EXE")], env=env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def running(self):
-        return self.proc.poll() is None
-
-    def wait_end(self):
-        try:
-            self.proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-
-    def stop(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
 
     def _app(self):
         desktop = pyatspi.Registry.getDesktop(0)
@@ -305,7 +312,8 @@ class LinuxSide:
             self._collect(c, texts, buttons)
 
 
-class WineSide:
+class WineSide(ProgramSide):
+    END_TIMEOUT = 15  # a Wine program ends more slowly
     name = "wine"
 
     def __init__(self, exe, inspector, controls, folder):
@@ -327,21 +335,6 @@ class WineSide:
                                               stdout=subprocess.PIPE,
                                               stderr=subprocess.DEVNULL, text=True,
                                               encoding="utf-8")
-
-    def running(self):
-        return self.proc.poll() is None
-
-    def wait_end(self):
-        try:
-            self.proc.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-
-    def stop(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
 
     def close(self):
         if self.inspector:
