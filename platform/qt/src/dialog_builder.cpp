@@ -117,7 +117,7 @@ void ControlBuilder::Build(HWND control) {
       break;
     }
     case WindowKind::kEdit: {
-      auto* field = new TextField(widgets_.window);
+      auto* field = new TextField(control, widgets_.window);
       field->setAlignment(EditAlignment(control));
       field->setReadOnly((style & ES_READONLY) != 0);
       field->setFrame((style & WS_BORDER) != 0 || (control->ExStyle() & WS_EX_CLIENTEDGE) != 0);

@@ -1,15 +1,20 @@
 #include "widgets.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
+#include <utility>
 
 #include "platform/window.h"
 #include "static_layout.h"
@@ -54,16 +59,48 @@ bool DialogWindow::focusNextPrevChild(bool /*next*/) { return false; }
 // ---- TextField ---------------------------------------------------------------
 
 namespace {
+
 // QLineEdit keeps this many pixels free on each side of its text.
 constexpr int kLineEditMargin = 2;
+
+// The application's style for one field, with a caret as wide as nothing
+// while the field does not show the focus. QLineEdit asks for the width at
+// every painting (naming no widget), and makes its caret visible whenever a
+// selection is set, focused or not.
+class FieldStyle : public QProxyStyle {
+ public:
+  explicit FieldStyle(const TextField& field)
+      : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), field_(field) {}
+
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_TextCursorWidth && !field_.ShowsFocus()) {
+      return 0;
+    }
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+ private:
+  const TextField& field_;
+};
+
 }  // namespace
 
-TextField::TextField(QWidget* parent) : QLineEdit(parent) {
+TextField::TextField(HWND control, QWidget* parent)
+    : QLineEdit(parent),
+      control_(control),
+      keeps_selection_(control->Kind() == WindowKind::kEdit &&
+                       (control->Style() & ES_NOHIDESEL) != 0),
+      style_(std::make_unique<FieldStyle>(*this)) {
+  setStyle(style_.get());
   setAcceptDrops(false);
   setDragEnabled(false);
   setContextMenuPolicy(Qt::PreventContextMenu);
   setFocusPolicy(Qt::NoFocus);
+  HideSelection(!keeps_selection_);
 }
+
+TextField::~TextField() = default;
 
 int TextField::TextAreaWidth() const {
   QStyleOptionFrame option;
@@ -89,17 +126,76 @@ int TextField::CharacterAt(QPoint point) {
   return point.x() < x ? gap - 1 : gap;
 }
 
-bool TextField::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) {
-    return QWidget::event(event);  // NOLINT(bugprone-parent-virtual-call): not QLineEdit's
+bool TextField::ShowsFocus() const {
+  // A field out of sight may stand for a window the model has destroyed.
+  if (!isVisible() || !isActiveWindow()) {
+    return false;
   }
-  return QLineEdit::event(event);
+  const HWND dialog = control_->Parent();
+  return dialog != nullptr && dialog->Focus() == control_;
+}
+
+bool TextField::event(QEvent* event) {
+  const bool handled =
+      event->type() == QEvent::WindowActivate
+          ? QWidget::event(event)  // NOLINT(bugprone-parent-virtual-call): not QLineEdit's
+          : QLineEdit::event(event);
+  switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+      // Qt's focus and activation follow the model's focus; the caret
+      // follows at the next painting.
+      HideSelection(!keeps_selection_ && !ShowsFocus());
+      update();
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
+void TextField::paintEvent(QPaintEvent* event) {
+  // The focus can change with no event here (a list that opens takes Qt's
+  // focus, not the model's), and so can the desktop's colours; a change
+  // found now paints once more.
+  HideSelection(!keeps_selection_ && !ShowsFocus());
+  QLineEdit::paintEvent(event);
+}
+
+void TextField::HideSelection(bool hide) {
+  constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive,
+                                              QPalette::Disabled};
+  if (!hide) {
+    if (selection_hidden_) {
+      selection_hidden_ = false;
+      setPalette(QPalette());  // the window's again
+    }
+    return;
+  }
+  selection_hidden_ = true;
+  QPalette plain = palette();
+  bool changed = false;
+  for (const QPalette::ColorGroup group : kGroups) {
+    for (const auto [selected, unselected] :
+         {std::pair{QPalette::Highlight, QPalette::Base},
+          std::pair{QPalette::HighlightedText, QPalette::Text}}) {
+      if (plain.brush(group, selected) != plain.brush(group, unselected)) {
+        plain.setBrush(group, selected, plain.brush(group, unselected));
+        changed = true;
+      }
+    }
+  }
+  if (changed) {
+    setPalette(plain);
+  }
 }
 
 // ---- ComboBox ----------------------------------------------------------------
 
 ComboBox::ComboBox(WidgetInput& input, HWND combo, QWidget* parent)
-    : QComboBox(parent), input_(input), combo_(combo), field_(new TextField(this)) {
+    : QComboBox(parent), input_(input), combo_(combo), field_(new TextField(combo, this)) {
   setEditable(true);
   setLineEdit(field_);
   // Qt makes the item the field names current when the field's editing

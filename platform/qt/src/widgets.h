@@ -12,6 +12,8 @@
 #include <QPoint>
 #include <QPushButton>
 #include <QRect>
+#include <QStyle>
+#include <memory>
 
 #include "platform/types.h"
 
@@ -59,21 +61,42 @@ class DialogWindow : public QDialog {
   WidgetInput& input_;
 };
 
-// An edit, or a combo box's field.
+// An edit, or a combo box's field. Only the field whose control has the
+// model's focus, in the active window, paints its caret and its selection;
+// the others paint neither while they keep the selection, unless an edit
+// keeps showing it (ES_NOHIDESEL).
 class TextField : public QLineEdit {
  public:
-  explicit TextField(QWidget* parent);
+  // `control` is the edit or the combo box the field stands for.
+  TextField(HWND control, QWidget* parent);
+  TextField(const TextField&) = delete;
+  TextField& operator=(const TextField&) = delete;
+  ~TextField() override;
   // The width the text may take without scrolling.
   [[nodiscard]] int TextAreaWidth() const;
   [[nodiscard]] bool Fits(const QString& text) const;
   // The position of the character under `point` (the text's length past its
   // end), where cursorPositionAt gives the nearest gap between characters.
   [[nodiscard]] int CharacterAt(QPoint point);
+  // Whether the field shows the focus: its control has the model's focus
+  // and its window is the active one.
+  [[nodiscard]] bool ShowsFocus() const;
 
  protected:
   // QLineEdit drops the selection of every field without the focus when its
   // window is activated; the model's edits keep theirs.
   bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // Paints the selection as the text around it (the highlight in the
+  // field's background colour) while the field hides it.
+  void HideSelection(bool hide);
+
+  HWND control_;
+  bool keeps_selection_;  // ES_NOHIDESEL
+  bool selection_hidden_ = false;
+  std::unique_ptr<QStyle> style_;  // the application's, without a caret when not focused
 };
 
 // A drop-down combo box: an editable field and a list that opens below it

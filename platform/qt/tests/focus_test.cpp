@@ -1,12 +1,14 @@
 // One focus, the model's: keys go to it whatever widget Qt hands them to,
-// activation and minimising keep it, Qt's focus follows it, and the focused
-// push button and check box show it as the platform draws it.
+// activation and minimising keep it, Qt's focus follows it, the focused
+// push button and check box show it as the platform draws it, and only the
+// focused field paints its caret and its selection.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTest>
 
@@ -126,6 +128,133 @@ TEST_F(FocusTest, TheFocusedButtonAndCheckBoxShowADottedRectangleFromTheStart) {
     found = Dotted(box, y, box.width() / 2 - 6, box.width() / 2 + 6);
   }
   EXPECT_TRUE(found);
+}
+
+// An edit's or a combo box's field, and the model's selection set in it.
+QLineEdit* FieldOf(const QWidget* widget) {
+  if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+    return combo->lineEdit();
+  }
+  return qobject_cast<QLineEdit*>(const_cast<QWidget*>(widget));
+}
+void Select(HWND control, int start, int end) {
+  if (control->Kind() == WindowKind::kComboBox) {
+    SendMessage(control, CB_SETEDITSEL, 0, static_cast<LPARAM>(start | (end << 16)));
+  } else {
+    SendMessage(control, EM_SETSEL, static_cast<WPARAM>(start), end);
+  }
+}
+// What a field paints inside its frame (which Qt draws in another colour
+// around the focused field).
+QImage Inside(QLineEdit* field) {
+  const QImage picture = field->grab().toImage();
+  return picture.copy(picture.rect().adjusted(3, 3, -3, -3));
+}
+// How many pixels differ between two pictures of one field.
+int Changed(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) {
+    return a.width() * a.height();
+  }
+  int changed = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    }
+  }
+  return changed;
+}
+
+TEST_F(FocusTest, OnlyTheFocusedFieldPaintsItsCaretAndSelection) {
+  const auto dialog = OpenActive();
+  for (const int id : {IDC_SIZE, IDC_MB, IDC_PER, IDC_LOCKED}) {
+    SCOPED_TRACE(id);
+    HWND control = dialog->Item(id);
+    QLineEdit* field = FieldOf(view_.ControlWidget(control));
+    ASSERT_NE(field, nullptr);
+    SetWindowText(control, "1234");
+    SetFocus(dialog->Item(IDC_GO));
+    Select(control, 4, 4);
+    const QImage plain = Inside(field);
+    // Without the focus the model's selection, with the caret at either
+    // end, paints nothing, and the widget keeps it.
+    Select(control, 1, 3);
+    EXPECT_EQ(Changed(Inside(field), plain), 0);
+    EXPECT_EQ(field->selectedText(), "23");
+    Select(control, 3, 1);
+    EXPECT_EQ(Changed(Inside(field), plain), 0);
+    if (!control->IsEnabled()) {
+      continue;
+    }
+    // With it, the selection shows, and so does the caret alone.
+    SetFocus(control);
+    EXPECT_GT(Changed(Inside(field), plain), 0);
+    Select(control, 4, 4);
+    EXPECT_GT(Changed(Inside(field), plain), 0);
+
+    // Another window active: nothing shows; active again, the selection the
+    // model kept shows again.
+    Select(control, 1, 3);
+    const QImage selected = Inside(field);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    Select(control, 4, 4);
+    const QImage inactive_plain = Inside(field);
+    Select(control, 1, 3);
+    EXPECT_EQ(Changed(Inside(field), inactive_plain), 0);
+    other.hide();
+    Window(*dialog)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window(*dialog)));
+    ASSERT_EQ(dialog->m_hWnd->Focus(), control);
+    EXPECT_EQ(Changed(Inside(field), selected), 0);
+  }
+}
+
+TEST_F(FocusTest, AFieldWithoutTheFocusHidesItsSelectionInNewDesktopColoursToo) {
+  const auto dialog = OpenActive();
+  HWND size = dialog->Item(IDC_SIZE);
+  QLineEdit* field = FieldOf(view_.ControlWidget(size));
+  SetWindowText(size, "1234");
+  SetFocus(dialog->Item(IDC_GO));
+  const QPalette before = QApplication::palette();
+  QPalette dark = before;
+  dark.setColor(QPalette::Base, Qt::black);
+  dark.setColor(QPalette::Text, Qt::white);
+  QApplication::setPalette(dark);
+  QApplication::processEvents();
+  Select(size, 4, 4);
+  const QImage plain = Inside(field);
+  Select(size, 1, 3);
+  EXPECT_EQ(Changed(Inside(field), plain), 0);
+  SetFocus(size);
+  EXPECT_GT(Changed(Inside(field), plain), 0);
+  QApplication::setPalette(before);
+  QApplication::processEvents();
+}
+
+TEST_F(FocusTest, AnEditWithNoHideSelShowsItsSelectionWithoutTheFocusButNoCaret) {
+  auto resources = std::make_shared<ResourceSet>();
+  DialogTemplate keeps = TestTemplate();
+  for (ControlTemplate& control : keeps.controls) {
+    if (control.id == IDC_SIZE) {
+      control.style |= ES_NOHIDESEL;
+    }
+  }
+  resources->AddDialog(keeps);
+  InstallResources(resources);
+  const auto dialog = OpenActive();
+  HWND size = dialog->Item(IDC_SIZE);
+  QLineEdit* field = FieldOf(view_.ControlWidget(size));
+  SetWindowText(size, "1234");
+  SetFocus(dialog->Item(IDC_GO));
+  Select(size, 4, 4);
+  const QImage plain = Inside(field);
+  Select(size, 1, 3);
+  const QImage selected = Inside(field);
+  EXPECT_GT(Changed(selected, plain), 0);
+  Select(size, 3, 1);  // the caret at the other end
+  EXPECT_EQ(Changed(Inside(field), selected), 0);
 }
 
 }  // namespace
