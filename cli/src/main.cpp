@@ -23,8 +23,11 @@ bool WriteAll(std::string_view text, std::FILE* stream) {
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   const std::string codeset = nl_langinfo(CODESET);
+  const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+  const cli::Language language =
+      cli::MessagesLanguage(messages != nullptr ? messages : "C", codeset);
   std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const cli::Outcome outcome = cli::Run(args, codeset);
+  const cli::Outcome outcome = cli::Run(args, codeset, language);
 
   // Standard output first, flushed and closed, so that a full disk or a closed
   // pipe shows before the program says it succeeded.
@@ -36,9 +39,7 @@ int main(int argc, char** argv) {
   }
   WriteAll(outcome.err, stderr);
   if (!written) {
-    const std::string message =
-        "vellumbrix-calc: write error: " + std::string(std::strerror(reason)) + "\n";
-    WriteAll(message, stderr);
+    WriteAll(cli::WriteErrorLine(std::strerror(reason), codeset, language), stderr);
     return cli::kWriteError;
   }
   return outcome.status;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/cli.h"
+#include "messages.h"
 #include "text/ascii.h"
 #include "text/utf8.h"
 
@@ -125,10 +126,20 @@ bool ShowsJapanese(std::string_view codeset) {
   if (IsUtf8(codeset)) {
     return true;
   }
-  // Every character the program prints in Japanese.
-  static constexpr std::string_view kSample = "時間分秒のどれか１つだけゼロにして計算して下さい";
-  const auto converted = Convert(kSample, std::string(codeset).c_str(), "UTF-8", "?");
+  // The time text's characters and the rejection's, then every message.
+  std::string sample = "時間分秒のどれか１つだけゼロにして計算して下さい";
+  for (const std::string_view text : JapaneseTexts()) {
+    sample += text;
+  }
+  const auto converted = Convert(sample, std::string(codeset).c_str(), "UTF-8", "?");
   return converted && converted->exact;
+}
+
+Language MessagesLanguage(std::string_view messages, std::string_view codeset) {
+  // "ja", or "ja" before a territory, a character set or a modifier.
+  const bool japanese = messages.starts_with("ja") && (messages.size() == 2 || messages[2] == '_' ||
+                                                       messages[2] == '.' || messages[2] == '@');
+  return japanese && ShowsJapanese(codeset) ? Language::kJapanese : Language::kEnglish;
 }
 
 }  // namespace cli

@@ -65,19 +65,39 @@ TEST(Run, UsageErrorsNameTheOptionAndText) {
     std::vector<std::string_view> args;
     std::string expected;
   } const cases[] = {
-      {{"--speed", "5"}, "unknown option '--speed'"},
+      {{"--speed", "5"}, "unrecognized option '--speed'"},
+      {{"--speed=5"}, "unrecognized option '--speed=5'"},
+      {{"--videos=5000"}, "unrecognized option '--videos=5000'"},
+      {{"--v", "5"}, "option '--v' is ambiguous; possibilities: '--video' '--version'"},
+      {{"--=5"},
+       "option '--=5' is ambiguous; possibilities: '--video' '--audio' '--time' '--size' "
+       "'--overhead' '--json' '--quiet' '--help' '--version'"},
+      {{"--json=1"}, "option '--json' doesn't allow an argument"},
+      {{"--js="}, "option '--json' doesn't allow an argument"},
+      {{"--help=yes"}, "option '--help' doesn't allow an argument"},
+      {{"--aud"}, "option '--audio' requires an argument"},
+      {{"--vid", "fast"}, "option --video: 'fast' is not a 32-bit integer (kbps)"},
+      {{"-j"}, "invalid option -- 'j'"},
+      {{"-\x01"}, "invalid option -- '\\x01'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{""}, "unexpected argument ''"},
+      // The first fault decides; arguments that are not options come after
+      // the options.
+      {{"--bogus", "-x", "--video=fast"}, "unrecognized option '--bogus'"},
+      {{"4700", "--bogus"}, "unrecognized option '--bogus'"},
+      {{"--vid=1", "--au", "448", "--video", "2", "--audio=3"}, "option --video given twice: '2'"},
       {{"--video", "fast"}, "option --video: 'fast' is not"},
       {{"--audio=2147483648"}, "option --audio: '2147483648' is not"},
       {{"--time", "1:75"}, "option --time: '1:75' is not"},
       {{"--size", "4.7MB"}, "option --size: '4.7MB' is not"},
       {{"--video", "1", "--video=2"}, "option --video given twice: '2'"},
       {{"--json", "--json"}, "option --json given twice"},
-      {{"--overhead"}, "option --overhead needs a value"},
+      {{"--overhead"}, "option '--overhead' requires an argument"},
       {{"4700"}, "unexpected argument '4700'"},
       {{"--video", "\xff"}, "option --video: '\xef\xbf\xbd' is not"},
       {{"--time", "1\n2"}, "option --time: '1\\x0A2' is not"},
       {{"--quiet", "--quiet"}, "option --quiet given twice"},
-      {{"-x"}, "unknown option '-x'"},
+      {{"-x"}, "invalid option -- 'x'"},
       {{"--audio=448", "--", "--time=7200"}, "unexpected argument '--time=7200'"},
       {{"--", "--help"}, "unexpected argument '--help'"},
       {{"--video", "--help"}, "option --video: '--help' is not"},  // a value, not an option
@@ -109,6 +129,13 @@ TEST(Run, HelpAndVersionWinWhereverTheyStand) {
       {{"-V"}, false},
       {{"--time", "two hours", "-V", "--help"}, false},
       {{"--overhead=3", "--version", "--"}, false},
+      // Abbreviated, bundled, or beside a fault of getopt_long's.
+      {{"--he"}, true},
+      {{"--vers"}, false},
+      {{"-hV"}, true},
+      {{"-Vh"}, false},
+      {{"-xh"}, true},
+      {{"--v", "--json=1", "-V", "--overhead"}, false},
   };
   for (const auto& c : cases) {
     const cli::Outcome o = cli::Run(c.args);
@@ -137,9 +164,13 @@ TEST(Run, HelpSaysTheUnitsAndListsEveryOption) {
 }
 
 TEST(Run, EndOfOptionsAndLeadingPlus) {
-  for (const auto& o : {RunArgs({"--audio=448", "--time=7200", "--size=4700000", "--"}),
-                        RunArgs({"--audio", "+448", "--time", "+2:00:00", "--size", "+4700MB"}),
-                        RunArgs({"--video=+0", "--audio=448", "--time=+7200", "--size=4700MB"})}) {
+  for (const auto& o :
+       {RunArgs({"--audio=448", "--time=7200", "--size=4700000", "--"}),
+        RunArgs({"--audio", "+448", "--time", "+2:00:00", "--size", "+4700MB"}),
+        RunArgs({"--video=+0", "--audio=448", "--time=+7200", "--size=4700MB"}),
+        // Abbreviated, with the value after "=" or as the next argument.
+        RunArgs({"--aud", "448", "--ti=2:00:00", "--s", "4700MB", "--q", "--"}),
+        RunArgs({"--vi=0", "--a=448", "--t", "7200", "--si=4700000", "--over=0"})}) {
     EXPECT_EQ(o.status, cli::kSolved) << o.err;
     EXPECT_NE(o.out.find("video=4697\n"), std::string::npos) << o.out;
   }
@@ -151,7 +182,8 @@ TEST(Run, RejectionWhenNotExactlyOneZero) {
     EXPECT_EQ(o.status, cli::kRejected);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err,
-              "vellumbrix-calc: Video,Audio,Time,Sizeのどれか１つだけゼロにして計算して下さい\n");
+              "vellumbrix-calc: set exactly one of Video, Audio, Time and Size to zero (or leave "
+              "it out)\n");
   }
 }
 
@@ -205,43 +237,124 @@ TEST(Run, InTheLocalesCharacterSet) {
   const std::vector<std::string_view> plan = {"--audio", "448",    "--time",
                                               "2:00:00", "--size", "4700MB"};
   const std::vector<std::string_view> rejected = {"--video", "5000"};
+  constexpr std::string_view kEnglishRejection =
+      "set exactly one of Video, Audio, Time and Size to zero (or leave it out)";
   struct {
     std::string_view codeset;
+    cli::Language language;
     std::string time;       // the time line's text
     std::string rejection;  // the rejection's text after the program's name
   } const cases[] = {
-      {"UTF-8", "2時間0分0秒", "Video,Audio,Time,Sizeのどれか１つだけゼロにして計算して下さい"},
-      {"EUC-JP",
+      {"UTF-8", cli::Language::kJapanese, "2時間0分0秒",
+       "Video,Audio,Time,Sizeのどれか１つだけゼロにして計算して下さい"},
+      // en_US.UTF-8: the time text is the window's, the message English.
+      {"UTF-8", cli::Language::kEnglish, "2時間0分0秒", std::string(kEnglishRejection)},
+      {"EUC-JP", cli::Language::kJapanese,
        "2\xbb\xfe\xb4\xd6"
        "0\xca\xac"
        "0\xc9\xc3",
        "Video,Audio,Time,Size\xa4\xce\xa4\xc9\xa4\xec\xa4\xab\xa3\xb1\xa4\xc4\xa4\xc0\xa4\xb1"
        "\xa5\xbc\xa5\xed\xa4\xcb\xa4\xb7\xa4\xc6\xb7\xd7\xbb\xbb\xa4\xb7\xa4\xc6\xb2\xbc\xa4\xb5"
        "\xa4\xa4"},
-      {"SHIFT_JIS",
+      {"SHIFT_JIS", cli::Language::kJapanese,
        "2\x8e\x9e\x8a\xd4"
        "0\x95\xaa"
        "0\x95\x62",
        ""},
-      {kAscii, "2h00m00s",
-       "set exactly one of Video, Audio, Time and Size to zero (or leave it out)"},
-      {"ISO-8859-1", "2h00m00s",
-       "set exactly one of Video, Audio, Time and Size to zero (or leave it out)"},
+      {kAscii, cli::Language::kEnglish, "2h00m00s", std::string(kEnglishRejection)},
+      {"ISO-8859-1", cli::Language::kEnglish, "2h00m00s", std::string(kEnglishRejection)},
   };
   for (const auto& c : cases) {
-    const cli::Outcome o = cli::Run(plan, c.codeset);
+    const cli::Outcome o = cli::Run(plan, c.codeset, c.language);
     EXPECT_EQ(o.status, cli::kSolved) << c.codeset;
     EXPECT_NE(o.out.find("\ntime=" + c.time + "\n"), std::string::npos) << c.codeset << o.out;
     if (!c.rejection.empty()) {
-      const cli::Outcome r = cli::Run(rejected, c.codeset);
+      const cli::Outcome r = cli::Run(rejected, c.codeset, c.language);
       EXPECT_EQ(r.err, "vellumbrix-calc: " + c.rejection + "\n") << c.codeset;
     }
     // JSON is UTF-8 whatever the locale.
     std::vector<std::string_view> json = plan;
     json.emplace_back("--json");
-    EXPECT_EQ(nlohmann::json::parse(cli::Run(json, c.codeset).out).at("time"), "2時間0分0秒")
+    EXPECT_EQ(nlohmann::json::parse(cli::Run(json, c.codeset, c.language).out).at("time"),
+              "2時間0分0秒")
         << c.codeset;
   }
+}
+
+TEST(MessagesLanguage, JapaneseOnlyForAJapaneseLocaleThatCanShowIt) {
+  struct {
+    std::string_view messages;  // the LC_MESSAGES locale's name
+    std::string_view codeset;
+    cli::Language language;
+  } const cases[] = {
+      {"ja_JP.UTF-8", "UTF-8", cli::Language::kJapanese},
+      {"ja_JP.utf8", "UTF-8", cli::Language::kJapanese},
+      {"ja_JP.eucJP", "EUC-JP", cli::Language::kJapanese},
+      {"ja_JP.SJIS", "SHIFT_JIS", cli::Language::kJapanese},
+      {"ja", "UTF-8", cli::Language::kJapanese},
+      {"ja@cjknarrow", "UTF-8", cli::Language::kJapanese},
+      // LC_MESSAGES Japanese, but a character set without Japanese.
+      {"ja_JP.UTF-8", kAscii, cli::Language::kEnglish},
+      {"ja_JP.ISO-8859-1", "ISO-8859-1", cli::Language::kEnglish},
+      // A character set with Japanese, but LC_MESSAGES not Japanese.
+      {"en_US.UTF-8", "UTF-8", cli::Language::kEnglish},
+      {"C.UTF-8", "UTF-8", cli::Language::kEnglish},
+      {"C", "EUC-JP", cli::Language::kEnglish},
+      {"POSIX", kAscii, cli::Language::kEnglish},
+      {"jam", "UTF-8", cli::Language::kEnglish},
+      {"", "UTF-8", cli::Language::kEnglish},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cli::MessagesLanguage(c.messages, c.codeset), c.language)
+        << c.messages << " " << c.codeset;
+  }
+}
+
+TEST(Run, EveryMessageInJapaneseWhereTheMessagesAreJapanese) {
+  struct {
+    std::vector<std::string_view> args;
+    std::string err;  // after the program's name, up to the first line's end
+  } const cases[] = {
+      {{"--speed=5"}, "認識できないオプション '--speed=5' です"},
+      {{"--v", "5"}, "オプション '--v' は曖昧です。候補: '--video' '--version'"},
+      {{"--json=1"}, "オプション '--json' は引数を取りません"},
+      {{"--overhead"}, "オプション '--overhead' には引数が必要です"},
+      {{"-x"}, "無効なオプションです -- 'x'"},
+      {{"--video", "fast"}, "オプション --video: 'fast' は32ビットの整数 (kbps)ではありません"},
+      {{"--time", "1:75"},
+       "オプション --time: '1:75' は秒数、H:MM:SS、M:SS のどれかではありません"},
+      {{"--size", "4.7MB"},
+       "オプション --size: '4.7MB' はKByte 数、または MB を付けた MByte 数ではありません"},
+      {{"--overhead", "x"},
+       "オプション --overhead: 'x' は32ビットの整数 (パーセント)ではありません"},
+      {{"--json", "--json"}, "オプション --json が2回指定されています"},
+      {{"--video=1", "--video=2"}, "オプション --video が2回指定されています: '2'"},
+      {{"4700"}, "余分な引数 '4700' があります"},
+  };
+  for (const auto& c : cases) {
+    const cli::Outcome o = cli::Run(c.args, "UTF-8", cli::Language::kJapanese);
+    EXPECT_EQ(o.status, cli::kUsage) << c.err;
+    EXPECT_EQ(o.err, "vellumbrix-calc: " + c.err +
+                         "\n詳しくは 'vellumbrix-calc --help' を実行してください。\n");
+  }
+  // Warnings on standard error are Japanese; the object's stay English.
+  const std::vector<std::string_view> plan = {"--video=9600", "--audio=448", "--time=7200",
+                                              "--json"};
+  const cli::Outcome o = cli::Run(plan, "UTF-8", cli::Language::kJapanese);
+  EXPECT_EQ(o.err,
+            "vellumbrix-calc: 警告: 映像と音声の合計 10289152 bit/s (10.29 Mbit/s) が DVD-Video "
+            "の多重化の上限 10080000 bit/s (10.08 Mbit/s) を超えています\n"
+            "vellumbrix-calc: 警告: 映像 9830400 bit/s (9.83 Mbit/s) が DVD-Video の上限 9800000 "
+            "bit/s (9.80 Mbit/s) を超えています\n"
+            "vellumbrix-calc: 警告: 容量 9177638000 バイト (9177 MB) が最大の DVD の 8400000000 "
+            "バイト (8400 MB、2層) を超えています\n");
+  EXPECT_EQ(o.out, cli::Run(plan).out);
+  // In a Japanese character set other than UTF-8.
+  EXPECT_EQ(cli::Run(std::vector<std::string_view>{"-x"}, "EUC-JP", cli::Language::kJapanese).err,
+            "vellumbrix-calc: \xcc\xb5\xb8\xfa\xa4\xca\xa5\xaa\xa5\xd7\xa5\xb7\xa5\xe7\xa5\xf3"
+            "\xa4\xc7\xa4\xb9 -- 'x'\n"
+            "\xbe\xdc\xa4\xb7\xa4\xaf\xa4\xcf 'vellumbrix-calc --help' \xa4\xf2\xbc\xc2\xb9\xd4"
+            "\xa4\xb7\xa4\xc6\xa4\xaf\xa4\xc0\xa4\xb5\xa4\xa4\xa1\xa3\n");
 }
 
 TEST(Run, ArgumentsInUsageErrorsAreReadInTheLocalesCharacterSet) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/cli.h"
@@ -36,17 +37,20 @@ std::string Drain(int fd) {
   return text;
 }
 
+// For Spawn: a stream that is closed when the program starts.
+constexpr const char* kClosed = "(closed)";
+
 // Runs the executable with `args` in the C.UTF-8 locale, or with the locale
-// variables `locale` instead; its standard output goes to a pipe, or to the
-// file `out_path` when given.
+// variables `locale` instead; its standard output and error go to pipes, or
+// to the files `out_path` and `err_path` when given, or nowhere (kClosed).
 Process Spawn(std::vector<std::string> args, std::vector<std::string> locale = {"LC_ALL=C.UTF-8"},
-              const char* out_path = nullptr) {
+              const char* out_path = nullptr, const char* err_path = nullptr) {
   args.insert(args.begin(), VELLUMBRIX_CALC_EXE);
   std::vector<std::string> env_text = std::move(locale);
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string_view var = *e;
     if (!var.starts_with("LC_") && !var.starts_with("LANG=") && !var.starts_with("LANGUAGE=") &&
-        !var.starts_with("LOCPATH=")) {
+        !var.starts_with("LOCPATH=") && !var.starts_with("POSIXLY_CORRECT=")) {
       env_text.emplace_back(var);
     }
   }
@@ -66,12 +70,16 @@ Process Spawn(std::vector<std::string> args, std::vector<std::string> locale = {
   EXPECT_EQ(pipe(err), 0);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (out_path != nullptr) {
-    posix_spawn_file_actions_addopen(&actions, 1, out_path, O_WRONLY, 0);
-  } else {
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  for (const auto& [fd, path, pipe_end] :
+       {std::tuple{1, out_path, out[1]}, {2, err_path, err[1]}}) {
+    if (path == kClosed) {
+      posix_spawn_file_actions_addclose(&actions, fd);
+    } else if (path != nullptr) {
+      posix_spawn_file_actions_addopen(&actions, fd, path, O_WRONLY, 0);
+    } else {
+      posix_spawn_file_actions_adddup2(&actions, pipe_end, fd);
+    }
   }
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, err[0]);
   pid_t pid = 0;
@@ -107,7 +115,8 @@ TEST(Executable, ExitStatusesAndBothOutputForms) {
   EXPECT_EQ(rejected.status, 1);
   EXPECT_EQ(rejected.out, "");
   EXPECT_EQ(rejected.err,
-            "vellumbrix-calc: Video,Audio,Time,Sizeのどれか１つだけゼロにして計算して下さい\n");
+            "vellumbrix-calc: set exactly one of Video, Audio, Time and Size to zero (or leave it "
+            "out)\n");
 
   const Process usage = Spawn({"--time", "two hours"});
   EXPECT_EQ(usage.status, 2);
@@ -161,32 +170,80 @@ TEST(Executable, FollowsTheLocale) {
   EXPECT_EQ(nlohmann::json::parse(Spawn(json, {"LC_ALL=C"}).out).at("time"), "2時間0分0秒");
 }
 
-// A Japanese locale of another character set, built for the test with
-// localedef into a folder of its own (LOCPATH), so that nothing is installed.
-TEST(Executable, InAnEucJpLocale) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vellumbrix-locale-XXXXXX");
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path folder = pattern;
-  const std::string command =
-      "localedef -i ja_JP -f EUC-JP '" + (folder / "ja_JP.EUC-JP").string() + "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) {
-    std::filesystem::remove_all(folder);
-    GTEST_SKIP() << "localedef cannot build ja_JP.EUC-JP here";
+// Locales built for the tests with localedef into a folder of their own
+// (LOCPATH), so that nothing is installed: a Japanese one in UTF-8 and in
+// EUC-JP, and an English one in UTF-8.
+class InBuiltLocales : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vellumbrix-locale-XXXXXX");
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    for (const auto& [input, charmap] :
+         {std::pair{"ja_JP", "EUC-JP"}, {"ja_JP", "UTF-8"}, {"en_US", "UTF-8"}}) {
+      const std::string name = std::string(input) + "." + charmap;
+      const std::string command = std::string("localedef -i ") + input + " -f " + charmap + " '" +
+                                  (folder_ / name).string() + "' >/dev/null 2>&1";
+      if (std::system(command.c_str()) != 0) {
+        missing_ = name;
+      }
+    }
   }
-  const std::vector<std::string> locale = {"LOCPATH=" + folder.string(), "LC_ALL=ja_JP.EUC-JP"};
-  const Process plan = Spawn({"--audio", "448", "--time", "7200", "--size", "4700MB"}, locale);
-  EXPECT_NE(plan.out.find("\ntime=2\xbb\xfe\xb4\xd6"
-                          "0\xca\xac"
-                          "0\xc9\xc3\n"),
-            std::string::npos)
-      << plan.out;
-  const Process rejected = Spawn({"--video", "5000"}, locale);
-  EXPECT_TRUE(rejected.err.starts_with("vellumbrix-calc: Video,Audio,Time,Size\xa4\xce"))
-      << rejected.err;
-  const Process json =
-      Spawn({"--audio", "448", "--time", "7200", "--size", "4700MB", "--json"}, locale);
-  EXPECT_EQ(nlohmann::json::parse(json.out).at("time"), "2時間0分0秒");
-  std::filesystem::remove_all(folder);
+  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+  void SetUp() override {
+    if (!missing_.empty()) {
+      GTEST_SKIP() << "localedef cannot build " << missing_ << " here";
+    }
+  }
+  static std::vector<std::string> Locale(std::vector<std::string> variables) {
+    variables.push_back("LOCPATH=" + folder_.string());
+    return variables;
+  }
+
+ private:
+  static inline std::filesystem::path folder_;
+  static inline std::string missing_;
+};
+
+TEST_F(InBuiltLocales, TimeByTheCharacterSetMessagesByLcMessages) {
+  const std::string ja_time = "\ntime=2時間0分0秒\n";
+  const std::string euc_time =
+      "\ntime=2\xbb\xfe\xb4\xd6"
+      "0\xca\xac"
+      "0\xc9\xc3\n";
+  const std::string ascii_time = "\ntime=2h00m00s\n";
+  const std::string ja_rejection = "vellumbrix-calc: Video,Audio,Time,Sizeのどれか１つ";
+  const std::string euc_rejection = "vellumbrix-calc: Video,Audio,Time,Size\xa4\xce";
+  const std::string en_rejection = "vellumbrix-calc: set exactly one of Video";
+  const std::string ja_usage = "vellumbrix-calc: 無効なオプションです -- 'x'\n詳しくは";
+  const std::string euc_usage = "vellumbrix-calc: \xcc\xb5\xb8\xfa";
+  const std::string en_usage = "vellumbrix-calc: invalid option -- 'x'\nTry ";
+  struct {
+    std::vector<std::string> locale;
+    std::string time, rejection, usage;
+  } const cases[] = {
+      {{"LANG=ja_JP.UTF-8"}, ja_time, ja_rejection, ja_usage},
+      {{"LC_ALL=ja_JP.EUC-JP"}, euc_time, euc_rejection, euc_usage},
+      {{"LANG=en_US.UTF-8"}, ja_time, en_rejection, en_usage},
+      {{"LC_ALL=C.UTF-8"}, ja_time, en_rejection, en_usage},
+      {{"LANG=ja_JP.UTF-8", "LC_MESSAGES=en_US.UTF-8"}, ja_time, en_rejection, en_usage},
+      {{"LANG=en_US.UTF-8", "LC_MESSAGES=ja_JP.UTF-8"}, ja_time, ja_rejection, ja_usage},
+      {{"LANG=C", "LC_MESSAGES=ja_JP.UTF-8"}, ascii_time, en_rejection, en_usage},
+      {{"LC_ALL=en_US.UTF-8", "LC_MESSAGES=ja_JP.UTF-8"}, ja_time, en_rejection, en_usage},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> locale = Locale(c.locale);
+    const std::string name = c.locale.back();
+    const Process plan = Spawn({"--audio", "448", "--time", "7200", "--size", "4700MB"}, locale);
+    EXPECT_NE(plan.out.find(c.time), std::string::npos) << name << ": " << plan.out;
+    const Process rejected = Spawn({"--video", "5000"}, locale);
+    EXPECT_TRUE(rejected.err.starts_with(c.rejection)) << name << ": " << rejected.err;
+    const Process usage = Spawn({"-x"}, locale);
+    EXPECT_TRUE(usage.err.starts_with(c.usage)) << name << ": " << usage.err;
+    const Process json =
+        Spawn({"--audio", "448", "--time", "7200", "--size", "4700MB", "--json"}, locale);
+    EXPECT_EQ(nlohmann::json::parse(json.out).at("time"), "2時間0分0秒") << name;
+  }
 }
 
 }  // namespace
