@@ -178,7 +178,15 @@ TEST(Run, EndOfOptionsAndLeadingPlus) {
 
 TEST(Run, RejectionWhenNotExactlyOneZero) {
   for (const auto& o : {RunArgs({}), RunArgs({"--video", "0", "--audio", "448"}),
-                        RunArgs({"--video=5000", "--audio=448", "--time=7200", "--size=4700MB"})}) {
+                        RunArgs({"--video=5000", "--audio=448", "--time=7200", "--size=4700MB"}),
+                        // A negative quantity is given, not missing.
+                        RunArgs({"--video=-5000", "--audio=448", "--time=7200", "--size=4700MB"}),
+                        RunArgs({"--video=5000", "--audio=-448", "--time=7200", "--size=4700MB"}),
+                        RunArgs({"--video=5000", "--audio=448", "--time=-7200", "--size=4700MB"}),
+                        RunArgs({"--video=5000", "--audio=448", "--time=7200", "--size=-4700MB"}),
+                        // Both bitrates missing: two quantities, not one.
+                        RunArgs({"--time=7200", "--size=4700MB"}),
+                        RunArgs({"--video=0", "--audio=0", "--time=7200", "--size=4700MB"})}) {
     EXPECT_EQ(o.status, cli::kRejected);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err,
@@ -218,6 +226,17 @@ TEST(Run, EveryCaseWithAndWithoutOverhead) {
        {{"video", -251658249}, {"video_bps", -257698046976LL}}},
       {{"--video=5000", "--audio=448", "--time=-7200"}, {{"size_kb", -4976092}}},
       {{"--audio=448", "--time=7200", "--size=4700000", "--overhead=-100"}, {{"video", 0}}},
+      // Whole minutes, never rounded: solved, or given, with 30 seconds or more over.
+      {{"--video=4000", "--audio=448", "--size=4700000"},
+       {{"case", "time"}, {"seconds", 8329}, {"minutes", 138}, {"time", "2時間18分49秒"}}},
+      {{"--video=-4000", "--audio=-448", "--size=4700000"},
+       {{"case", "time"}, {"seconds", -8329}, {"minutes", -138}, {"time", "-2時間-18分-49秒"}}},
+      {{"--audio=448", "--time=7199", "--size=4700000"},
+       {{"case", "video"}, {"seconds", 7199}, {"minutes", 119}}},
+      // A negative quantity given beside the missing one.
+      {{"--video=-5000", "--audio=448", "--time=7200"},
+       {{"case", "size"}, {"video", -5000}, {"size_kb", -4157703}}},
+      {{"--audio=448", "--time=7200", "--size=-4700000"}, {{"case", "video"}, {"video", -5593}}},
   };
   for (const auto& c : cases) {
     std::vector<std::string_view> args = c.args;
