@@ -140,19 +140,55 @@ TEST(Executable, ExitStatusesAndBothOutputForms) {
       << warned.err;
 }
 
-TEST(Executable, AWriteErrorHasItsOwnStatusAndMessage) {
-  for (const auto& args : {std::vector<std::string>{"--audio=448", "--time=7200", "--size=4700MB"},
-                           std::vector<std::string>{"--help"}}) {
-    const Process full = Spawn(args, {"LC_ALL=C"}, "/dev/full");
-    EXPECT_EQ(full.status, cli::kWriteError) << args[0];
-    EXPECT_EQ(full.err, "vellumbrix-calc: write error: No space left on device\n") << args[0];
+TEST(Executable, AFailedWriteFailsTheRunButNotAUsageError) {
+  const std::vector<std::string> plan = {"--audio=448", "--time=7200", "--size=4700MB"};
+  const std::vector<std::string> warned = {"--video=9600", "--audio=448", "--time=60"};
+  const std::vector<std::string> help = {"--help"};
+  const std::vector<std::string> usage = {"--bogus"};
+  const std::vector<std::string> rejected = {"--video=5000"};
+  constexpr std::string_view kFull = "vellumbrix-calc: write error: No space left on device\n";
+  constexpr std::string_view kClosedOut = "vellumbrix-calc: write error: Bad file descriptor\n";
+  struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* out;  // as for Spawn
+    const char* err;
+    int status;
+    std::string_view err_start;  // what standard error begins with, when a pipe
+    std::string_view err_end;    // and ends with
+  } const cases[] = {
+      {"solved, stdout full", plan, "/dev/full", nullptr, cli::kWriteError, kFull, kFull},
+      {"help, stdout full", help, "/dev/full", nullptr, cli::kWriteError, kFull, kFull},
+      // Warnings still reach standard error before the write error.
+      {"warned, stdout full", warned, "/dev/full", nullptr, cli::kWriteError,
+       "vellumbrix-calc: warning: ", kFull},
+      {"solved, stdout closed", plan, kClosed, nullptr, cli::kWriteError, kClosedOut, kClosedOut},
+      {"help, stdout closed", help, kClosed, nullptr, cli::kWriteError, kClosedOut, kClosedOut},
+      // Nothing to write on standard output: nothing fails there.
+      {"usage, stdout closed", usage, kClosed, nullptr, cli::kUsage,
+       "vellumbrix-calc: unrecognized option '--bogus'\n", "for more information.\n"},
+      {"rejected, stdout closed", rejected, kClosed, nullptr, cli::kRejected,
+       "vellumbrix-calc: ", "(or leave it out)\n"},
+      // Standard error lost: a success fails, any other status stays.
+      {"warned, stderr full", warned, nullptr, "/dev/full", cli::kWriteError, "", ""},
+      {"warned, stderr closed", warned, nullptr, kClosed, cli::kWriteError, "", ""},
+      {"usage, stderr full", usage, nullptr, "/dev/full", cli::kUsage, "", ""},
+      {"usage, stderr closed", usage, kClosed, kClosed, cli::kUsage, "", ""},
+      {"rejected, stderr full", rejected, nullptr, "/dev/full", cli::kRejected, "", ""},
+      {"solved without a word, stderr closed", plan, nullptr, kClosed, cli::kSolved, "", ""},
+  };
+  for (const auto& c : cases) {
+    const Process p = Spawn(c.args, {"LC_ALL=C"}, c.out, c.err);
+    EXPECT_EQ(p.status, c.status) << c.name;
+    EXPECT_TRUE(p.err.starts_with(c.err_start)) << c.name << ": " << p.err;
+    EXPECT_TRUE(p.err.ends_with(c.err_end)) << c.name << ": " << p.err;
+    if (c.err != nullptr) {
+      EXPECT_EQ(p.err, "") << c.name;
+    }
+    if (c.out == nullptr && c.status == cli::kSolved) {
+      EXPECT_NE(p.out.find("video=4697\n"), std::string::npos) << c.name << ": " << p.out;
+    }
   }
-  // Warnings still reach standard error before the write error.
-  const Process warned =
-      Spawn({"--video=9600", "--audio=448", "--time=60"}, {"LC_ALL=C"}, "/dev/full");
-  EXPECT_EQ(warned.status, cli::kWriteError);
-  EXPECT_TRUE(warned.err.starts_with("vellumbrix-calc: warning: ")) << warned.err;
-  EXPECT_TRUE(warned.err.ends_with("vellumbrix-calc: write error: No space left on device\n"));
 }
 
 TEST(Executable, FollowsTheLocale) {
