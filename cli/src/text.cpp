@@ -24,9 +24,10 @@ struct Converted {
 
 // iconv from one character set to another. What does not convert becomes
 // `replacement`: one for each byte, or for each UTF-8 sequence when the input
-// is UTF-8. nullopt when iconv knows either set by no name.
+// is UTF-8; or, with `whole_or_nothing`, the conversion stops there, not
+// exact. nullopt when iconv knows either set by no name.
 std::optional<Converted> Convert(std::string_view text, const char* to, const char* from,
-                                 std::string_view replacement) {
+                                 std::string_view replacement, bool whole_or_nothing = false) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     return std::nullopt;
@@ -41,6 +42,10 @@ std::optional<Converted> Convert(std::string_view text, const char* to, const ch
     std::size_t out_left = sizeof buffer;
     const std::size_t rc = iconv(cd, &in, &in_left, &dst, &out_left);
     out.text.append(buffer, static_cast<std::size_t>(dst - buffer));
+    if (rc == static_cast<std::size_t>(-1) && errno != E2BIG && whole_or_nothing) {
+      out.exact = false;
+      break;
+    }
     if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
       // An invalid, cut or unconvertible sequence: replace it and go on.
       std::size_t skip = 1;
@@ -131,7 +136,7 @@ bool ShowsJapanese(std::string_view codeset) {
   for (const std::string_view text : JapaneseTexts()) {
     sample += text;
   }
-  const auto converted = Convert(sample, std::string(codeset).c_str(), "UTF-8", "?");
+  const auto converted = Convert(sample, std::string(codeset).c_str(), "UTF-8", "?", true);
   return converted && converted->exact;
 }
 
