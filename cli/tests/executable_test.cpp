@@ -206,6 +206,16 @@ TEST(Executable, FollowsTheLocale) {
   EXPECT_EQ(nlohmann::json::parse(Spawn(json, {"LC_ALL=C"}).out).at("time"), "2時間0分0秒");
 }
 
+TEST(Executable, PosixlyCorrectEndsTheOptionsAtTheFirstArgument) {
+  const std::vector<std::string> args = {"--audio=448", "4700", "--help"};
+  const Process gnu = Spawn(args);
+  EXPECT_EQ(gnu.status, 0);
+  EXPECT_TRUE(gnu.out.starts_with("Usage: vellumbrix-calc")) << gnu.out;
+  const Process posix = Spawn(args, {"LC_ALL=C.UTF-8", "POSIXLY_CORRECT=1"});
+  EXPECT_EQ(posix.status, cli::kUsage);
+  EXPECT_TRUE(posix.err.starts_with("vellumbrix-calc: unexpected argument '4700'\n")) << posix.err;
+}
+
 // Locales built for the tests with localedef into a folder of their own
 // (LOCPATH), so that nothing is installed: a Japanese one in UTF-8 and in
 // EUC-JP, and an English one in UTF-8.
