@@ -1,6 +1,7 @@
 // The command-line solver on an argument list split from the input at NUL
 // bytes. Whatever the arguments: no crash, status 0, 1 or 2, output and
-// errors in valid UTF-8; a usage error is status 2 with nothing on stdout;
+// errors in valid UTF-8, the same status and output with Japanese messages;
+// a usage error is status 2 with nothing on stdout;
 // otherwise status 1 exactly when not one of the four quantities is zero;
 // a solution printed with --json is one JSON object whose members agree with
 // the name=value lines of the same run without --json, and with the inputs,
@@ -129,6 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Check(outcome.status >= 0 && outcome.status <= 2, "status 0, 1 or 2", shown);
   fuzz::Check(fuzz::IsValidUtf8(outcome.out), "stdout is valid UTF-8", shown);
   fuzz::Check(fuzz::IsValidUtf8(outcome.err), "stderr is valid UTF-8", shown);
+  // The language of the messages changes standard error only.
+  const cli::Outcome japanese = cli::Run(args, "UTF-8", cli::Language::kJapanese);
+  fuzz::Check(japanese.status == outcome.status && japanese.out == outcome.out,
+              "the messages' language changes neither the status nor stdout", shown);
+  fuzz::Check(fuzz::IsValidUtf8(japanese.err) && japanese.err.empty() == outcome.err.empty(),
+              "Japanese messages are valid UTF-8 where there are messages", shown);
 
   if (const auto* error = std::get_if<cli::UsageError>(&parsed)) {
     fuzz::Check(outcome.status == 2 && outcome.out.empty(), "a usage error is status 2", shown);
@@ -156,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same run in the other output form.
   std::vector<std::string_view> other;
   for (const std::string_view arg : args) {
-    if (arg != "--json") {
+    // --json, or an abbreviation of it ("--j" names no other option).
+    if (arg.size() < 3 || !std::string_view("--json").starts_with(arg)) {
       other.push_back(arg);
     }
   }

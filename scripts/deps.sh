@@ -11,6 +11,7 @@ default_packages=(
   nlohmann-json3-dev                 # command-line solver's JSON output
   locales                            # the solver's test in a Japanese EUC-JP locale
   groff-base man-db                  # the solver's manual page check
+  zsh                                # the solver's zsh completion check
   qt6-base-dev libgl-dev libxcb1-dev # the window (libxcb: the window manager's move)
   fonts-ipafont-gothic               # Japanese text in the window
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl xclip  # real-window checks

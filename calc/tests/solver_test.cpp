@@ -46,6 +46,15 @@ const SolveCase kCases[] = {
     {"sum beyond 32 bits", 2000000000, 2000000000, 10, 0, false, 3, Case::kSize, 779363868},
     {"result beyond 32 bits", 0, 1, 1, 2147483647, false, 3, Case::kVideo, -251658249},
     {"negative time", 5000, 448, -7200, 0, false, 3, Case::kSize, -4976092},
+    // A negative quantity is given, never the missing one: with no zero,
+    // each is refused; beside a zero, it enters the formula.
+    {"negative video, none zero", -5000, 448, 7200, 4700000, false, 3, Case::kRejected, 0},
+    {"negative audio, none zero", 5000, -448, 7200, 4700000, false, 3, Case::kRejected, 0},
+    {"negative time, none zero", 5000, 448, -7200, 4700000, false, 3, Case::kRejected, 0},
+    {"negative size, none zero", 5000, 448, 7200, -4700000, false, 3, Case::kRejected, 0},
+    {"negative video, size solved", -5000, 448, 7200, 0, false, 3, Case::kSize, -4157703},
+    {"negative size, video solved", 0, 448, 7200, -4700000, false, 3, Case::kVideo, -5593},
+    {"negative time, audio solved", 4500, 0, -7200, 4700000, false, 3, Case::kAudio, -9645},
     // Each of these tells the written order from a near one: the wrong order
     // lands on the other side of an integer.
     {"time: V + A in double, not wrapped in 32 bits", 2000000000, 2000000000, 0, 2147483647, false,
@@ -58,6 +67,9 @@ const SolveCase kCases[] = {
     {"all zero", 0, 0, 0, 0, false, 3, Case::kRejected, 0},
     {"two zero", 0, 448, 0, 4700000, false, 3, Case::kRejected, 0},
     {"two zero, video present", 5000, 0, 7200, 0, false, 3, Case::kRejected, 0},
+    // Both bitrates missing is two quantities, not one "video and audio".
+    {"both bitrates zero", 0, 0, 7200, 4700000, false, 3, Case::kRejected, 0},
+    {"both bitrates zero, 3%", 0, 0, 7200, 4700000, true, 3, Case::kRejected, 0},
     {"none zero", 5000, 448, 7200, 4700000, false, 3, Case::kRejected, 0},
     {"three zero", 5000, 0, 0, 0, false, 3, Case::kRejected, 0},
 };
@@ -120,55 +132,53 @@ calc::FormRecord Opened(std::int32_t video, std::int32_t audio, std::int32_t sec
 }
 
 TEST(Calculate, FillsTheSolvedQuantityAndItsDisplays) {
-  {
-    auto f = Opened(0, 448, 7200, 4700000, 0, 3);
+  struct {
+    const char* name;
+    std::int32_t video, audio, seconds, size_kb, overhead, percent;
+    // The whole form afterwards.
+    std::int32_t m_nVideo, m_nAudio;
+    const char* audio_text;
+    std::int32_t m_nSeconds, m_nMinutes;
+    const char* time;  // UTF-8
+    std::int32_t m_nSizeKB;
+    const char* size_mb_text;
+  } const cases[] = {
+      {"video", 0, 448, 7200, 4700000, 0, 3, 4697, 448, "448", 7200, 120, "2時間0分0秒", 4700000,
+       "4700"},
+      {"audio", 4500, 0, 7200, 4700000, 0, 3, 4500, 645, "645", 7200, 120, "2時間0分0秒", 4700000,
+       "4700"},
+      {"time 3%", 5000, 448, 0, 4700000, 1, 3, 5000, 448, "448", 6602, 110, "1時間50分2秒", 4700000,
+       "4700"},
+      {"time", 5000, 448, 0, 4700000, 0, 3, 5000, 448, "448", 6800, 113, "1時間53分20秒", 4700000,
+       "4700"},
+      {"size 3%", 5000, 448, 7200, 0, 1, 3, 5000, 448, "448", 7200, 120, "2時間0分0秒", 5125374,
+       "5125"},
+      {"size 3% truncates twice", 700, 89, 1, 0, 1, 3, 700, 89, "89", 1, 0, "0時間0分1秒", 102,
+       "0"},
+      {"size beyond 32 bits", 2000000000, 2000000000, 10, 0, 0, 3, 2000000000, 2000000000,
+       "2000000000", 10, 0, "0時間0分10秒", 779363868, "779363"},
+      {"negative time", 5000, 448, -7200, 0, 0, 3, 5000, 448, "448", -7200, -120, "-2時間0分0秒",
+       -4976092, "-4976"},
+      // Whole minutes, truncated toward zero, never rounded: 49 seconds over.
+      {"time, 8329 s", 4000, 448, 0, 4700000, 0, 3, 4000, 448, "448", 8329, 138, "2時間18分49秒",
+       4700000, "4700"},
+      {"time, -8329 s", -4000, -448, 0, 4700000, 0, 3, -4000, -448, "-448", -8329, -138,
+       "-2時間-18分-49秒", 4700000, "4700"},
+      {"video, opened with 7199 s", 0, 448, 7199, 4700000, 0, 3, 4698, 448, "448", 7199, 119,
+       "1時間59分59秒", 4700000, "4700"},
+  };
+  for (const auto& c : cases) {
+    auto f = Opened(c.video, c.audio, c.seconds, c.size_kb, c.overhead, c.percent);
     calc::Calculate(f);
-    EXPECT_EQ(f.m_nVideo, 4697);
-    EXPECT_TRUE(f.message.empty());
-  }
-  {
-    auto f = Opened(4500, 0, 7200, 4700000, 0, 3);
-    calc::Calculate(f);
-    EXPECT_EQ(f.m_nAudio, 645);
-    EXPECT_EQ(f.audio_text, "645");
-  }
-  {
-    auto f = Opened(5000, 448, 0, 4700000, 1, 3);
-    calc::Calculate(f);
-    EXPECT_EQ(f.m_nSeconds, 6602);
-    EXPECT_EQ(f.m_nMinutes, 110);
-    EXPECT_EQ(f.m_strTime, Cp932("1時間50分2秒"));
-  }
-  {
-    auto f = Opened(5000, 448, 0, 4700000, 0, 3);
-    calc::Calculate(f);
-    EXPECT_EQ(f.m_nSeconds, 6800);
-    EXPECT_EQ(f.m_nMinutes, 113);
-    EXPECT_EQ(f.m_strTime, Cp932("1時間53分20秒"));
-  }
-  {
-    auto f = Opened(5000, 448, 7200, 0, 1, 3);
-    calc::Calculate(f);
-    EXPECT_EQ(f.m_nSizeKB, 5125374);
-    EXPECT_EQ(f.size_mb_text, "5125");
-  }
-  {
-    auto f = Opened(700, 89, 1, 0, 1, 3);
-    calc::Calculate(f);
-    EXPECT_EQ(f.m_nSizeKB, 102);
-    EXPECT_EQ(f.size_mb_text, "0");
-  }
-  {
-    auto f = Opened(2000000000, 2000000000, 10, 0, 0, 3);
-    calc::Calculate(f);
-    EXPECT_EQ(f.m_nSizeKB, 779363868);
-    EXPECT_EQ(f.size_mb_text, "779363");
-  }
-  {
-    auto f = Opened(5000, 448, -7200, 0, 0, 3);
-    calc::Calculate(f);
-    EXPECT_EQ(f.m_nSizeKB, -4976092);
-    EXPECT_EQ(f.size_mb_text, "-4976");
+    EXPECT_EQ(f.m_nVideo, c.m_nVideo) << c.name;
+    EXPECT_EQ(f.m_nAudio, c.m_nAudio) << c.name;
+    EXPECT_EQ(f.audio_text, c.audio_text) << c.name;
+    EXPECT_EQ(f.m_nSeconds, c.m_nSeconds) << c.name;
+    EXPECT_EQ(f.m_nMinutes, c.m_nMinutes) << c.name;
+    EXPECT_EQ(f.m_strTime, Cp932(c.time)) << c.name;
+    EXPECT_EQ(f.m_nSizeKB, c.m_nSizeKB) << c.name;
+    EXPECT_EQ(f.size_mb_text, c.size_mb_text) << c.name;
+    EXPECT_TRUE(f.message.empty()) << c.name;
   }
 }
 

@@ -1,9 +1,14 @@
+#include <getopt.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "cli/cli.h"
+#include "messages.h"
 
 namespace cli {
 
@@ -107,28 +112,44 @@ std::optional<std::int32_t> ParseSize(std::string_view text) {
 }
 
 std::variant<Options, UsageError> ParseArgs(std::span<const std::string_view> args,
-                                            std::string_view codeset) {
+                                            std::string_view codeset, Language language) {
+  // getopt_long's values of the long options without a letter of their own.
+  enum : int { kVideo = 256, kAudio, kTime, kSize, kOverhead, kJson, kQuiet };
+  static constexpr option kLongOptions[] = {
+      {"video", required_argument, nullptr, kVideo},
+      {"audio", required_argument, nullptr, kAudio},
+      {"time", required_argument, nullptr, kTime},
+      {"size", required_argument, nullptr, kSize},
+      {"overhead", required_argument, nullptr, kOverhead},
+      {"json", no_argument, nullptr, kJson},
+      {"quiet", no_argument, nullptr, kQuiet},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
   struct Valued {
-    std::string_view name;
+    int value;
     std::optional<std::int32_t> (*parse)(std::string_view);
-    const char* expected;
+    Text expected;
     void (*store)(Options&, std::int32_t);
   };
   static constexpr Valued kValued[] = {
-      {"--video", ParseInt32, "a 32-bit integer (kbps)",
-       [](Options& o, std::int32_t v) { o.video = v; }},
-      {"--audio", ParseInt32, "a 32-bit integer (kbps)",
-       [](Options& o, std::int32_t v) { o.audio = v; }},
-      {"--time", ParseSeconds, "seconds, H:MM:SS or M:SS",
-       [](Options& o, std::int32_t v) { o.seconds = v; }},
-      {"--size", ParseSize, "KByte, or MByte followed by MB",
-       [](Options& o, std::int32_t v) { o.size_kb = v; }},
-      {"--overhead", ParseInt32, "a 32-bit integer (percent)",
+      {kVideo, ParseInt32, Text::kExpectedKbps, [](Options& o, std::int32_t v) { o.video = v; }},
+      {kAudio, ParseInt32, Text::kExpectedKbps, [](Options& o, std::int32_t v) { o.audio = v; }},
+      {kTime, ParseSeconds, Text::kExpectedTime, [](Options& o, std::int32_t v) { o.seconds = v; }},
+      {kSize, ParseSize, Text::kExpectedSize, [](Options& o, std::int32_t v) { o.size_kb = v; }},
+      {kOverhead, ParseInt32, Text::kExpectedPercent,
        [](Options& o, std::int32_t v) { o.overhead = v; }},
   };
-  Options options;
-  bool seen[std::size(kValued)] = {};
-  bool seen_json = false;
+  // "--video" for the option getopt_long returns as `value`; empty for none.
+  auto name_of = [](int value) {
+    for (const option& o : kLongOptions) {
+      if (o.name != nullptr && o.val == value) {
+        return "--" + std::string(o.name);
+      }
+    }
+    return std::string();
+  };
   // The text given, quoted on one line: control characters as \xHH.
   auto quoted = [codeset](std::string_view text) {
     std::string shown = "'";
@@ -145,76 +166,117 @@ std::variant<Options, UsageError> ParseArgs(std::span<const std::string_view> ar
     }
     return shown + "'";
   };
-
-  auto valued = [](std::string_view name) {
-    std::size_t index = 0;
-    while (index < std::size(kValued) && kValued[index].name != name) {
-      ++index;
-    }
-    return index;
+  auto say = [language](Text text, std::initializer_list<std::string_view> values) {
+    return Say(language, text, values);
   };
 
-  // --help and --version first, wherever they stand among the options: the
-  // first of them decides, and nothing else is looked at.
-  for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-      return options;
-    }
-    if (arg == "--version" || arg == "-V") {
-      options.version = true;
-      return options;
-    }
-    if (valued(arg) < std::size(kValued)) {
-      ++i;  // its value, whatever it looks like
-    }
+  // getopt_long reorders the vector it is given: a copy, with the program's
+  // name in front and a null pointer at the end.
+  std::vector<std::string> storage;
+  storage.reserve(args.size() + 1);
+  storage.emplace_back("vellumbrix-calc");
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  argv.reserve(storage.size() + 1);
+  for (std::string& arg : storage) {
+    argv.push_back(arg.data());
   }
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(storage.size());
 
-  bool seen_quiet = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--") {
-      if (i + 1 < args.size()) {
-        return UsageError{"unexpected argument " + quoted(args[i + 1])};
-      }
-      break;
+  Options options;
+  std::optional<UsageError> error;  // the first one
+  auto fail = [&error](std::string message) {
+    if (!error) {
+      error = UsageError{std::move(message)};
     }
-    if (arg == "--json" || arg == "--quiet") {
-      bool& given = arg == "--json" ? seen_json : seen_quiet;
-      if (given) {
-        return UsageError{"option " + std::string(arg) + " given twice"};
-      }
-      given = true;
-      (arg == "--json" ? options.json : options.quiet) = true;
+  };
+  bool seen[std::size(kValued)] = {};
+  bool seen_json = false;
+  bool seen_quiet = false;
+  // Every option is looked at, for --help and --version win wherever they
+  // stand; the first of them decides.
+  bool decided = false;
+  optind = 0;  // getopt_long starts afresh
+  opterr = 0;  // and says nothing: the messages are ours
+  for (int c = 0; (c = getopt_long(argc, argv.data(), ":hV", kLongOptions, nullptr)) != -1;) {
+    if (decided) {
       continue;
     }
-    const std::string_view name = arg.substr(0, arg.find('='));
-    const std::size_t index = valued(name);
-    if (index == std::size(kValued)) {
-      if (!arg.starts_with("-") || arg == "-") {
-        return UsageError{"unexpected argument " + quoted(arg)};
+    switch (c) {
+      case 'h':
+      case 'V':
+        options = Options{};
+        (c == 'h' ? options.help : options.version) = true;
+        decided = true;
+        continue;
+      case kJson:
+      case kQuiet: {
+        bool& given = c == kJson ? seen_json : seen_quiet;
+        if (given) {
+          fail(say(Text::kGivenTwice, {name_of(c)}));
+        }
+        given = true;
+        (c == kJson ? options.json : options.quiet) = true;
+        continue;
       }
-      return UsageError{"unknown option " + quoted(arg)};
+      case ':':  // a value missing at the end: only long options take one
+        fail(say(Text::kArgumentRequired, {name_of(optopt)}));
+        continue;
+      case '?':
+        break;
+      default: {
+        std::size_t index = 0;
+        while (kValued[index].value != c) {
+          ++index;
+        }
+        const std::string name = name_of(c);
+        const std::string_view value = optarg;
+        if (seen[index]) {
+          fail(say(Text::kGivenTwiceWithValue, {name, quoted(value)}));
+          continue;
+        }
+        seen[index] = true;
+        if (const auto parsed = kValued[index].parse(value)) {
+          kValued[index].store(options, *parsed);
+        } else {
+          fail(say(Text::kNotAValue, {name, quoted(value), say(kValued[index].expected, {})}));
+        }
+        continue;
+      }
     }
-    std::string_view value;
-    if (name.size() < arg.size()) {
-      value = arg.substr(name.size() + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      return UsageError{"option " + std::string(name) + " needs a value"};
+    // A refused option. getopt_long names a known one, or the letter that is
+    // not an option, in optopt; for a long option it does not know, 0.
+    if (optopt != 0) {
+      const std::string known = name_of(optopt);
+      fail(known.empty()
+               ? say(Text::kInvalidOption, {quoted(std::string(1, static_cast<char>(optopt)))})
+               : say(Text::kNoArgumentAllowed, {known}));
+      continue;
     }
-    if (seen[index]) {
-      return UsageError{"option " + std::string(name) + " given twice: " + quoted(value)};
+    // Unknown, or the beginning of more than one: ambiguous.
+    const std::string_view given = argv[static_cast<std::size_t>(optind - 1)];
+    const std::string_view prefix = given.substr(2, given.find('=') - 2);
+    std::string possibilities;
+    int matches = 0;
+    for (const option& o : kLongOptions) {
+      if (o.name != nullptr && std::string_view(o.name).starts_with(prefix)) {
+        possibilities += " '--" + std::string(o.name) + "'";
+        ++matches;
+      }
     }
-    seen[index] = true;
-    const auto parsed = kValued[index].parse(value);
-    if (!parsed) {
-      return UsageError{"option " + std::string(name) + ": " + quoted(value) + " is not " +
-                        kValued[index].expected};
-    }
-    kValued[index].store(options, *parsed);
+    fail(matches > 1 ? say(Text::kAmbiguousOption, {quoted(given), possibilities})
+                     : say(Text::kUnrecognizedOption, {quoted(given)}));
+  }
+  if (decided) {
+    return options;
+  }
+  if (error) {
+    return *error;
+  }
+  if (optind < argc) {
+    return UsageError{
+        say(Text::kUnexpectedArgument, {quoted(argv[static_cast<std::size_t>(optind)])})};
   }
   return options;
 }

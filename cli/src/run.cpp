@@ -7,6 +7,7 @@
 #include "calc/form_record.h"
 #include "calc/solver.h"
 #include "cli/cli.h"
+#include "messages.h"
 #include "text/lenient_int.h"
 
 #ifndef VELLUMBRIX_VERSION
@@ -78,14 +79,13 @@ const char* CaseName(calc::Case which) {
 
 }  // namespace
 
-Outcome Run(std::span<const std::string_view> args, std::string_view codeset) {
+Outcome Run(std::span<const std::string_view> args, std::string_view codeset, Language language) {
   const std::string program = std::string(kProgram) + ": ";
   auto local = [codeset](std::string_view utf8) { return LocaleFromUtf8(utf8, codeset); };
-  const auto parsed = ParseArgs(args, codeset);
+  const auto parsed = ParseArgs(args, codeset, language);
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
     return {kUsage, "",
-            local(program + error->message + "\nTry '" + std::string(kProgram) +
-                  " --help' for more information.\n")};
+            local(program + error->message + "\n" + Say(language, Text::kTryHelp) + "\n")};
   }
   const auto& options = std::get<Options>(parsed);
   if (options.help) {
@@ -105,23 +105,21 @@ Outcome Run(std::span<const std::string_view> args, std::string_view codeset) {
   form.m_nPer = options.overhead.value_or(0);
   form.DeriveDisplays();
 
-  const bool japanese = ShowsJapanese(codeset);
   const calc::Case which = calc::Calculate(form);
   if (which == calc::Case::kRejected) {
-    const std::string message =
-        japanese ? Utf8FromCp932(form.message) : std::string(kRejectionEnglish);
+    const std::string message = language == Language::kJapanese ? Utf8FromCp932(form.message)
+                                                                : std::string(kRejectionEnglish);
     return {kRejected, "", local(program + message + "\n")};
   }
 
+  // The object's warnings are English in every locale, as its keys are.
   const std::vector<std::string> warnings =
       DvdWarnings(which, form.m_nVideo, form.m_nAudio, form.m_nSeconds, form.m_nSizeKB);
   std::string err;
   if (!options.quiet) {
-    for (const auto& warning : warnings) {
-      err += program;
-      err += "warning: ";
-      err += warning;
-      err += '\n';
+    for (const auto& warning : DvdWarnings(which, form.m_nVideo, form.m_nAudio, form.m_nSeconds,
+                                           form.m_nSizeKB, language)) {
+      err += program + Say(language, Text::kWarning, {warning}) + "\n";
     }
   }
 
@@ -141,7 +139,7 @@ Outcome Run(std::span<const std::string_view> args, std::string_view codeset) {
     result["warnings"] = warnings;
     return {kSolved, result.dump() + "\n", local(err)};  // the object is UTF-8 always
   }
-  if (!japanese) {
+  if (!ShowsJapanese(codeset)) {
     result["time"] = AsciiTime(form.m_nSeconds);
   }
   std::string out;
@@ -152,6 +150,13 @@ Outcome Run(std::span<const std::string_view> args, std::string_view codeset) {
     out += '\n';
   }
   return {kSolved, local(out), local(err)};
+}
+
+std::string WriteErrorLine(std::string_view reason, std::string_view codeset, Language language) {
+  return LocaleFromUtf8(std::string(kProgram) + ": " +
+                            Say(language, Text::kWriteFailed, {Utf8FromLocale(reason, codeset)}) +
+                            "\n",
+                        codeset);
 }
 
 std::string AsciiTime(std::int32_t seconds) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/cli.h"
+#include "messages.h"
 #include "text/ascii.h"
 #include "text/utf8.h"
 
@@ -23,9 +24,10 @@ struct Converted {
 
 // iconv from one character set to another. What does not convert becomes
 // `replacement`: one for each byte, or for each UTF-8 sequence when the input
-// is UTF-8. nullopt when iconv knows either set by no name.
+// is UTF-8; or, with `whole_or_nothing`, the conversion stops there, not
+// exact. nullopt when iconv knows either set by no name.
 std::optional<Converted> Convert(std::string_view text, const char* to, const char* from,
-                                 std::string_view replacement) {
+                                 std::string_view replacement, bool whole_or_nothing = false) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     return std::nullopt;
@@ -40,6 +42,10 @@ std::optional<Converted> Convert(std::string_view text, const char* to, const ch
     std::size_t out_left = sizeof buffer;
     const std::size_t rc = iconv(cd, &in, &in_left, &dst, &out_left);
     out.text.append(buffer, static_cast<std::size_t>(dst - buffer));
+    if (rc == static_cast<std::size_t>(-1) && errno != E2BIG && whole_or_nothing) {
+      out.exact = false;
+      break;
+    }
     if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
       // An invalid, cut or unconvertible sequence: replace it and go on.
       std::size_t skip = 1;
@@ -125,10 +131,20 @@ bool ShowsJapanese(std::string_view codeset) {
   if (IsUtf8(codeset)) {
     return true;
   }
-  // Every character the program prints in Japanese.
-  static constexpr std::string_view kSample = "時間分秒のどれか１つだけゼロにして計算して下さい";
-  const auto converted = Convert(kSample, std::string(codeset).c_str(), "UTF-8", "?");
+  // The time text's characters and the rejection's, then every message.
+  std::string sample = "時間分秒のどれか１つだけゼロにして計算して下さい";
+  for (const std::string_view text : JapaneseTexts()) {
+    sample += text;
+  }
+  const auto converted = Convert(sample, std::string(codeset).c_str(), "UTF-8", "?", true);
   return converted && converted->exact;
+}
+
+Language MessagesLanguage(std::string_view messages, std::string_view codeset) {
+  // "ja", or "ja" before a territory, a character set or a modifier.
+  const bool japanese = messages.starts_with("ja") && (messages.size() == 2 || messages[2] == '_' ||
+                                                       messages[2] == '.' || messages[2] == '@');
+  return japanese && ShowsJapanese(codeset) ? Language::kJapanese : Language::kEnglish;
 }
 
 }  // namespace cli

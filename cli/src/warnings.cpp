@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "messages.h"
 
 namespace cli {
 
@@ -29,52 +30,48 @@ std::string Rate(std::int64_t bps) { return std::to_string(bps) + " bit/s (" + M
 }  // namespace
 
 std::vector<std::string> DvdWarnings(calc::Case which, std::int32_t video, std::int32_t audio,
-                                     std::int32_t seconds, std::int32_t size_kb) {
+                                     std::int32_t seconds, std::int32_t size_kb,
+                                     Language language) {
   std::vector<std::string> warnings;
+  auto say = [&warnings, language](Text text, std::initializer_list<std::string_view> args) {
+    warnings.push_back(Say(language, text, args));
+  };
   const std::int64_t video_bps = std::int64_t{video} * kBitsPerKbps;
   const std::int64_t total_bps = (std::int64_t{video} + audio) * kBitsPerKbps;
   if (total_bps > kMultiplexLimit) {
-    warnings.push_back("video and audio together are " + Rate(total_bps) +
-                       ", beyond the DVD-Video multiplex limit of " + Rate(kMultiplexLimit));
+    say(Text::kMultiplex, {Rate(total_bps), Rate(kMultiplexLimit)});
   }
   if (video_bps > kVideoLimit) {
-    warnings.push_back("video is " + Rate(video_bps) + ", beyond the DVD-Video limit of " +
-                       Rate(kVideoLimit));
+    say(Text::kVideoLimit, {Rate(video_bps), Rate(kVideoLimit)});
   }
   switch (which) {
     case calc::Case::kVideo:
       if (video <= 0) {
-        warnings.push_back("the video bitrate comes out at " + std::to_string(video_bps) +
-                           " bit/s: zero or negative");
+        say(Text::kVideoAtZero, {std::to_string(video_bps)});
       }
       break;
     case calc::Case::kAudio:
       if (audio <= 0) {
-        warnings.push_back("the audio bitrate comes out at " +
-                           std::to_string(std::int64_t{audio} * kBitsPerKbps) +
-                           " bit/s: zero or negative");
+        say(Text::kAudioAtZero, {std::to_string(std::int64_t{audio} * kBitsPerKbps)});
       }
       break;
     case calc::Case::kSeconds:
       if (seconds <= 0) {
-        warnings.push_back("the running time comes out at " + std::to_string(seconds) +
-                           " s: zero or negative");
+        say(Text::kTimeAtZero, {std::to_string(seconds)});
       }
       break;
     case calc::Case::kSize:
       if (size_kb <= 0) {
-        warnings.push_back("the size comes out at " + std::to_string(std::int64_t{size_kb} * 1000) +
-                           " bytes: zero or negative");
+        say(Text::kSizeAtZero, {std::to_string(std::int64_t{size_kb} * 1000)});
       }
       break;
     case calc::Case::kRejected:
       break;
   }
   if (size_kb > kLargestDiscKB) {
-    warnings.push_back("the size is " + std::to_string(std::int64_t{size_kb} * 1000) + " bytes (" +
-                       std::to_string(size_kb / 1000) + " MB), beyond the largest DVD of " +
-                       std::to_string(kLargestDiscKB * 1000) + " bytes (" +
-                       std::to_string(kLargestDiscKB / 1000) + " MB, dual layer)");
+    say(Text::kBeyondTheDisc,
+        {std::to_string(std::int64_t{size_kb} * 1000), std::to_string(size_kb / 1000),
+         std::to_string(kLargestDiscKB * 1000), std::to_string(kLargestDiscKB / 1000)});
   }
   return warnings;
 }

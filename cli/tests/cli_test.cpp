@@ -1,21 +1,12 @@
 #include "cli/cli.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -74,19 +65,39 @@ TEST(Run, UsageErrorsNameTheOptionAndText) {
     std::vector<std::string_view> args;
     std::string expected;
   } const cases[] = {
-      {{"--speed", "5"}, "unknown option '--speed'"},
+      {{"--speed", "5"}, "unrecognized option '--speed'"},
+      {{"--speed=5"}, "unrecognized option '--speed=5'"},
+      {{"--videos=5000"}, "unrecognized option '--videos=5000'"},
+      {{"--v", "5"}, "option '--v' is ambiguous; possibilities: '--video' '--version'"},
+      {{"--=5"},
+       "option '--=5' is ambiguous; possibilities: '--video' '--audio' '--time' '--size' "
+       "'--overhead' '--json' '--quiet' '--help' '--version'"},
+      {{"--json=1"}, "option '--json' doesn't allow an argument"},
+      {{"--js="}, "option '--json' doesn't allow an argument"},
+      {{"--help=yes"}, "option '--help' doesn't allow an argument"},
+      {{"--aud"}, "option '--audio' requires an argument"},
+      {{"--vid", "fast"}, "option --video: 'fast' is not a 32-bit integer (kbps)"},
+      {{"-j"}, "invalid option -- 'j'"},
+      {{"-\x01"}, "invalid option -- '\\x01'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{""}, "unexpected argument ''"},
+      // The first fault decides; arguments that are not options come after
+      // the options.
+      {{"--bogus", "-x", "--video=fast"}, "unrecognized option '--bogus'"},
+      {{"4700", "--bogus"}, "unrecognized option '--bogus'"},
+      {{"--vid=1", "--au", "448", "--video", "2", "--audio=3"}, "option --video given twice: '2'"},
       {{"--video", "fast"}, "option --video: 'fast' is not"},
       {{"--audio=2147483648"}, "option --audio: '2147483648' is not"},
       {{"--time", "1:75"}, "option --time: '1:75' is not"},
       {{"--size", "4.7MB"}, "option --size: '4.7MB' is not"},
       {{"--video", "1", "--video=2"}, "option --video given twice: '2'"},
       {{"--json", "--json"}, "option --json given twice"},
-      {{"--overhead"}, "option --overhead needs a value"},
+      {{"--overhead"}, "option '--overhead' requires an argument"},
       {{"4700"}, "unexpected argument '4700'"},
       {{"--video", "\xff"}, "option --video: '\xef\xbf\xbd' is not"},
       {{"--time", "1\n2"}, "option --time: '1\\x0A2' is not"},
       {{"--quiet", "--quiet"}, "option --quiet given twice"},
-      {{"-x"}, "unknown option '-x'"},
+      {{"-x"}, "invalid option -- 'x'"},
       {{"--audio=448", "--", "--time=7200"}, "unexpected argument '--time=7200'"},
       {{"--", "--help"}, "unexpected argument '--help'"},
       {{"--video", "--help"}, "option --video: '--help' is not"},  // a value, not an option
@@ -118,6 +129,13 @@ TEST(Run, HelpAndVersionWinWhereverTheyStand) {
       {{"-V"}, false},
       {{"--time", "two hours", "-V", "--help"}, false},
       {{"--overhead=3", "--version", "--"}, false},
+      // Abbreviated, bundled, or beside a fault of getopt_long's.
+      {{"--he"}, true},
+      {{"--vers"}, false},
+      {{"-hV"}, true},
+      {{"-Vh"}, false},
+      {{"-xh"}, true},
+      {{"--v", "--json=1", "-V", "--overhead"}, false},
   };
   for (const auto& c : cases) {
     const cli::Outcome o = cli::Run(c.args);
@@ -146,9 +164,13 @@ TEST(Run, HelpSaysTheUnitsAndListsEveryOption) {
 }
 
 TEST(Run, EndOfOptionsAndLeadingPlus) {
-  for (const auto& o : {RunArgs({"--audio=448", "--time=7200", "--size=4700000", "--"}),
-                        RunArgs({"--audio", "+448", "--time", "+2:00:00", "--size", "+4700MB"}),
-                        RunArgs({"--video=+0", "--audio=448", "--time=+7200", "--size=4700MB"})}) {
+  for (const auto& o :
+       {RunArgs({"--audio=448", "--time=7200", "--size=4700000", "--"}),
+        RunArgs({"--audio", "+448", "--time", "+2:00:00", "--size", "+4700MB"}),
+        RunArgs({"--video=+0", "--audio=448", "--time=+7200", "--size=4700MB"}),
+        // Abbreviated, with the value after "=" or as the next argument.
+        RunArgs({"--aud", "448", "--ti=2:00:00", "--s", "4700MB", "--q", "--"}),
+        RunArgs({"--vi=0", "--a=448", "--t", "7200", "--si=4700000", "--over=0"})}) {
     EXPECT_EQ(o.status, cli::kSolved) << o.err;
     EXPECT_NE(o.out.find("video=4697\n"), std::string::npos) << o.out;
   }
@@ -156,11 +178,20 @@ TEST(Run, EndOfOptionsAndLeadingPlus) {
 
 TEST(Run, RejectionWhenNotExactlyOneZero) {
   for (const auto& o : {RunArgs({}), RunArgs({"--video", "0", "--audio", "448"}),
-                        RunArgs({"--video=5000", "--audio=448", "--time=7200", "--size=4700MB"})}) {
+                        RunArgs({"--video=5000", "--audio=448", "--time=7200", "--size=4700MB"}),
+                        // A negative quantity is given, not missing.
+                        RunArgs({"--video=-5000", "--audio=448", "--time=7200", "--size=4700MB"}),
+                        RunArgs({"--video=5000", "--audio=-448", "--time=7200", "--size=4700MB"}),
+                        RunArgs({"--video=5000", "--audio=448", "--time=-7200", "--size=4700MB"}),
+                        RunArgs({"--video=5000", "--audio=448", "--time=7200", "--size=-4700MB"}),
+                        // Both bitrates missing: two quantities, not one.
+                        RunArgs({"--time=7200", "--size=4700MB"}),
+                        RunArgs({"--video=0", "--audio=0", "--time=7200", "--size=4700MB"})}) {
     EXPECT_EQ(o.status, cli::kRejected);
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err,
-              "vellumbrix-calc: Video,Audio,Time,Sizeのどれか１つだけゼロにして計算して下さい\n");
+              "vellumbrix-calc: set exactly one of Video, Audio, Time and Size to zero (or leave "
+              "it out)\n");
   }
 }
 
@@ -195,6 +226,17 @@ TEST(Run, EveryCaseWithAndWithoutOverhead) {
        {{"video", -251658249}, {"video_bps", -257698046976LL}}},
       {{"--video=5000", "--audio=448", "--time=-7200"}, {{"size_kb", -4976092}}},
       {{"--audio=448", "--time=7200", "--size=4700000", "--overhead=-100"}, {{"video", 0}}},
+      // Whole minutes, never rounded: solved, or given, with 30 seconds or more over.
+      {{"--video=4000", "--audio=448", "--size=4700000"},
+       {{"case", "time"}, {"seconds", 8329}, {"minutes", 138}, {"time", "2時間18分49秒"}}},
+      {{"--video=-4000", "--audio=-448", "--size=4700000"},
+       {{"case", "time"}, {"seconds", -8329}, {"minutes", -138}, {"time", "-2時間-18分-49秒"}}},
+      {{"--audio=448", "--time=7199", "--size=4700000"},
+       {{"case", "video"}, {"seconds", 7199}, {"minutes", 119}}},
+      // A negative quantity given beside the missing one.
+      {{"--video=-5000", "--audio=448", "--time=7200"},
+       {{"case", "size"}, {"video", -5000}, {"size_kb", -4157703}}},
+      {{"--audio=448", "--time=7200", "--size=-4700000"}, {{"case", "video"}, {"video", -5593}}},
   };
   for (const auto& c : cases) {
     std::vector<std::string_view> args = c.args;
@@ -214,43 +256,124 @@ TEST(Run, InTheLocalesCharacterSet) {
   const std::vector<std::string_view> plan = {"--audio", "448",    "--time",
                                               "2:00:00", "--size", "4700MB"};
   const std::vector<std::string_view> rejected = {"--video", "5000"};
+  constexpr std::string_view kEnglishRejection =
+      "set exactly one of Video, Audio, Time and Size to zero (or leave it out)";
   struct {
     std::string_view codeset;
+    cli::Language language;
     std::string time;       // the time line's text
     std::string rejection;  // the rejection's text after the program's name
   } const cases[] = {
-      {"UTF-8", "2時間0分0秒", "Video,Audio,Time,Sizeのどれか１つだけゼロにして計算して下さい"},
-      {"EUC-JP",
+      {"UTF-8", cli::Language::kJapanese, "2時間0分0秒",
+       "Video,Audio,Time,Sizeのどれか１つだけゼロにして計算して下さい"},
+      // en_US.UTF-8: the time text is the window's, the message English.
+      {"UTF-8", cli::Language::kEnglish, "2時間0分0秒", std::string(kEnglishRejection)},
+      {"EUC-JP", cli::Language::kJapanese,
        "2\xbb\xfe\xb4\xd6"
        "0\xca\xac"
        "0\xc9\xc3",
        "Video,Audio,Time,Size\xa4\xce\xa4\xc9\xa4\xec\xa4\xab\xa3\xb1\xa4\xc4\xa4\xc0\xa4\xb1"
        "\xa5\xbc\xa5\xed\xa4\xcb\xa4\xb7\xa4\xc6\xb7\xd7\xbb\xbb\xa4\xb7\xa4\xc6\xb2\xbc\xa4\xb5"
        "\xa4\xa4"},
-      {"SHIFT_JIS",
+      {"SHIFT_JIS", cli::Language::kJapanese,
        "2\x8e\x9e\x8a\xd4"
        "0\x95\xaa"
        "0\x95\x62",
        ""},
-      {kAscii, "2h00m00s",
-       "set exactly one of Video, Audio, Time and Size to zero (or leave it out)"},
-      {"ISO-8859-1", "2h00m00s",
-       "set exactly one of Video, Audio, Time and Size to zero (or leave it out)"},
+      {kAscii, cli::Language::kEnglish, "2h00m00s", std::string(kEnglishRejection)},
+      {"ISO-8859-1", cli::Language::kEnglish, "2h00m00s", std::string(kEnglishRejection)},
   };
   for (const auto& c : cases) {
-    const cli::Outcome o = cli::Run(plan, c.codeset);
+    const cli::Outcome o = cli::Run(plan, c.codeset, c.language);
     EXPECT_EQ(o.status, cli::kSolved) << c.codeset;
     EXPECT_NE(o.out.find("\ntime=" + c.time + "\n"), std::string::npos) << c.codeset << o.out;
     if (!c.rejection.empty()) {
-      const cli::Outcome r = cli::Run(rejected, c.codeset);
+      const cli::Outcome r = cli::Run(rejected, c.codeset, c.language);
       EXPECT_EQ(r.err, "vellumbrix-calc: " + c.rejection + "\n") << c.codeset;
     }
     // JSON is UTF-8 whatever the locale.
     std::vector<std::string_view> json = plan;
     json.emplace_back("--json");
-    EXPECT_EQ(nlohmann::json::parse(cli::Run(json, c.codeset).out).at("time"), "2時間0分0秒")
+    EXPECT_EQ(nlohmann::json::parse(cli::Run(json, c.codeset, c.language).out).at("time"),
+              "2時間0分0秒")
         << c.codeset;
   }
+}
+
+TEST(MessagesLanguage, JapaneseOnlyForAJapaneseLocaleThatCanShowIt) {
+  struct {
+    std::string_view messages;  // the LC_MESSAGES locale's name
+    std::string_view codeset;
+    cli::Language language;
+  } const cases[] = {
+      {"ja_JP.UTF-8", "UTF-8", cli::Language::kJapanese},
+      {"ja_JP.utf8", "UTF-8", cli::Language::kJapanese},
+      {"ja_JP.eucJP", "EUC-JP", cli::Language::kJapanese},
+      {"ja_JP.SJIS", "SHIFT_JIS", cli::Language::kJapanese},
+      {"ja", "UTF-8", cli::Language::kJapanese},
+      {"ja@cjknarrow", "UTF-8", cli::Language::kJapanese},
+      // LC_MESSAGES Japanese, but a character set without Japanese.
+      {"ja_JP.UTF-8", kAscii, cli::Language::kEnglish},
+      {"ja_JP.ISO-8859-1", "ISO-8859-1", cli::Language::kEnglish},
+      // A character set with Japanese, but LC_MESSAGES not Japanese.
+      {"en_US.UTF-8", "UTF-8", cli::Language::kEnglish},
+      {"C.UTF-8", "UTF-8", cli::Language::kEnglish},
+      {"C", "EUC-JP", cli::Language::kEnglish},
+      {"POSIX", kAscii, cli::Language::kEnglish},
+      {"jam", "UTF-8", cli::Language::kEnglish},
+      {"", "UTF-8", cli::Language::kEnglish},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cli::MessagesLanguage(c.messages, c.codeset), c.language)
+        << c.messages << " " << c.codeset;
+  }
+}
+
+TEST(Run, EveryMessageInJapaneseWhereTheMessagesAreJapanese) {
+  struct {
+    std::vector<std::string_view> args;
+    std::string err;  // after the program's name, up to the first line's end
+  } const cases[] = {
+      {{"--speed=5"}, "認識できないオプション '--speed=5' です"},
+      {{"--v", "5"}, "オプション '--v' は曖昧です。候補: '--video' '--version'"},
+      {{"--json=1"}, "オプション '--json' は引数を取りません"},
+      {{"--overhead"}, "オプション '--overhead' には引数が必要です"},
+      {{"-x"}, "無効なオプションです -- 'x'"},
+      {{"--video", "fast"}, "オプション --video: 'fast' は32ビットの整数 (kbps)ではありません"},
+      {{"--time", "1:75"},
+       "オプション --time: '1:75' は秒数、H:MM:SS、M:SS のどれかではありません"},
+      {{"--size", "4.7MB"},
+       "オプション --size: '4.7MB' はKByte 数、または MB を付けた MByte 数ではありません"},
+      {{"--overhead", "x"},
+       "オプション --overhead: 'x' は32ビットの整数 (パーセント)ではありません"},
+      {{"--json", "--json"}, "オプション --json が2回指定されています"},
+      {{"--video=1", "--video=2"}, "オプション --video が2回指定されています: '2'"},
+      {{"4700"}, "余分な引数 '4700' があります"},
+  };
+  for (const auto& c : cases) {
+    const cli::Outcome o = cli::Run(c.args, "UTF-8", cli::Language::kJapanese);
+    EXPECT_EQ(o.status, cli::kUsage) << c.err;
+    EXPECT_EQ(o.err, "vellumbrix-calc: " + c.err +
+                         "\n詳しくは 'vellumbrix-calc --help' を実行してください。\n");
+  }
+  // Warnings on standard error are Japanese; the object's stay English.
+  const std::vector<std::string_view> plan = {"--video=9600", "--audio=448", "--time=7200",
+                                              "--json"};
+  const cli::Outcome o = cli::Run(plan, "UTF-8", cli::Language::kJapanese);
+  EXPECT_EQ(o.err,
+            "vellumbrix-calc: 警告: 映像と音声の合計 10289152 bit/s (10.29 Mbit/s) が DVD-Video "
+            "の多重化の上限 10080000 bit/s (10.08 Mbit/s) を超えています\n"
+            "vellumbrix-calc: 警告: 映像 9830400 bit/s (9.83 Mbit/s) が DVD-Video の上限 9800000 "
+            "bit/s (9.80 Mbit/s) を超えています\n"
+            "vellumbrix-calc: 警告: 容量 9177638000 バイト (9177 MB) が最大の DVD の 8400000000 "
+            "バイト (8400 MB、2層) を超えています\n");
+  EXPECT_EQ(o.out, cli::Run(plan).out);
+  // In a Japanese character set other than UTF-8.
+  EXPECT_EQ(cli::Run(std::vector<std::string_view>{"-x"}, "EUC-JP", cli::Language::kJapanese).err,
+            "vellumbrix-calc: \xcc\xb5\xb8\xfa\xa4\xca\xa5\xaa\xa5\xd7\xa5\xb7\xa5\xe7\xa5\xf3"
+            "\xa4\xc7\xa4\xb9 -- 'x'\n"
+            "\xbe\xdc\xa4\xb7\xa4\xaf\xa4\xcf 'vellumbrix-calc --help' \xa4\xf2\xbc\xc2\xb9\xd4"
+            "\xa4\xb7\xa4\xc6\xa4\xaf\xa4\xc0\xa4\xb5\xa4\xa4\xa1\xa3\n");
 }
 
 TEST(Run, ArgumentsInUsageErrorsAreReadInTheLocalesCharacterSet) {
@@ -344,177 +467,6 @@ TEST(Run, WarnsOfPlansBeyondTheDvdWithoutChangingThem) {
     }
     EXPECT_EQ(loud.err, expected_err) << name;
   }
-}
-
-// The built executable, run as its own process.
-struct Process {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Drain(int fd) {
-  std::string text;
-  std::array<char, 4096> buffer{};
-  ssize_t n = 0;
-  while ((n = read(fd, buffer.data(), buffer.size())) > 0) {
-    text.append(buffer.data(), static_cast<std::size_t>(n));
-  }
-  close(fd);
-  return text;
-}
-
-// Runs the executable with `args` in the C.UTF-8 locale, or with the locale
-// variables `locale` instead; its standard output goes to a pipe, or to the
-// file `out_path` when given.
-Process Spawn(std::vector<std::string> args, std::vector<std::string> locale = {"LC_ALL=C.UTF-8"},
-              const char* out_path = nullptr) {
-  args.insert(args.begin(), VELLUMBRIX_CALC_EXE);
-  std::vector<std::string> env_text = std::move(locale);
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string_view var = *e;
-    if (!var.starts_with("LC_") && !var.starts_with("LANG=") && !var.starts_with("LANGUAGE=") &&
-        !var.starts_with("LOCPATH=")) {
-      env_text.emplace_back(var);
-    }
-  }
-  std::vector<char*> env;
-  for (auto& e : env_text) {
-    env.push_back(e.data());
-  }
-  env.push_back(nullptr);
-  std::vector<char*> argv;
-  for (auto& a : args) {
-    argv.push_back(a.data());
-  }
-  argv.push_back(nullptr);
-  int out[2];
-  int err[2];
-  EXPECT_EQ(pipe(out), 0);
-  EXPECT_EQ(pipe(err), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (out_path != nullptr) {
-    posix_spawn_file_actions_addopen(&actions, 1, out_path, O_WRONLY, 0);
-  } else {
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  }
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, err[0]);
-  pid_t pid = 0;
-  Process p;
-  EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  close(err[1]);
-  p.err = Drain(err[0]);  // small outputs: no deadlock between the two pipes
-  p.out = Drain(out[0]);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  p.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  return p;
-}
-
-TEST(Executable, ExitStatusesAndBothOutputForms) {
-  const Process lines = Spawn({"--video", "5000", "--audio", "448", "--size", "4700000"});
-  EXPECT_EQ(lines.status, 0);
-  EXPECT_EQ(lines.out,
-            "case=time\nvideo=5000\naudio=448\nseconds=6800\nminutes=113\n"
-            "time=1時間53分20秒\nsize_kb=4700000\nsize_mb=4700\n"
-            "video_bps=5120000\naudio_bps=458752\n");
-
-  const Process json = Spawn({"--json", "--video=5000", "--audio=448", "--time=7200"});
-  EXPECT_EQ(json.status, 0);
-  EXPECT_EQ(json.out,
-            "{\"case\":\"size\",\"video\":5000,\"audio\":448,\"seconds\":7200,\"minutes\":120,"
-            "\"time\":\"2時間0分0秒\",\"size_kb\":4976092,\"size_mb\":4976,"
-            "\"video_bps\":5120000,\"audio_bps\":458752,\"warnings\":[]}\n");
-
-  const Process rejected = Spawn({"--video", "5000"});
-  EXPECT_EQ(rejected.status, 1);
-  EXPECT_EQ(rejected.out, "");
-  EXPECT_EQ(rejected.err,
-            "vellumbrix-calc: Video,Audio,Time,Sizeのどれか１つだけゼロにして計算して下さい\n");
-
-  const Process usage = Spawn({"--time", "two hours"});
-  EXPECT_EQ(usage.status, 2);
-  EXPECT_EQ(usage.out, "");
-  EXPECT_EQ(usage.err,
-            "vellumbrix-calc: option --time: 'two hours' is not seconds, H:MM:SS or M:SS\n"
-            "Try 'vellumbrix-calc --help' for more information.\n");
-
-  const Process help = Spawn({"--bogus", "--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("--overhead PERCENT"), std::string::npos);
-
-  const Process version = Spawn({"--video", "1", "-V"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "vellumbrix-calc 1.1.0\n");
-
-  const Process warned = Spawn({"--time", "1:30", "--audio", "448", "--size", "4700MB"});
-  EXPECT_EQ(warned.status, 0);
-  EXPECT_NE(warned.out.find("video=411209\n"), std::string::npos);
-  EXPECT_TRUE(warned.err.starts_with("vellumbrix-calc: warning: video and audio together"))
-      << warned.err;
-}
-
-TEST(Executable, AWriteErrorHasItsOwnStatusAndMessage) {
-  for (const auto& args : {std::vector<std::string>{"--audio=448", "--time=7200", "--size=4700MB"},
-                           std::vector<std::string>{"--help"}}) {
-    const Process full = Spawn(args, {"LC_ALL=C"}, "/dev/full");
-    EXPECT_EQ(full.status, cli::kWriteError) << args[0];
-    EXPECT_EQ(full.err, "vellumbrix-calc: write error: No space left on device\n") << args[0];
-  }
-  // Warnings still reach standard error before the write error.
-  const Process warned =
-      Spawn({"--video=9600", "--audio=448", "--time=60"}, {"LC_ALL=C"}, "/dev/full");
-  EXPECT_EQ(warned.status, cli::kWriteError);
-  EXPECT_TRUE(warned.err.starts_with("vellumbrix-calc: warning: ")) << warned.err;
-  EXPECT_TRUE(warned.err.ends_with("vellumbrix-calc: write error: No space left on device\n"));
-}
-
-TEST(Executable, FollowsTheLocale) {
-  const std::vector<std::string> plan = {"--audio", "448", "--time", "2:00:00", "--size", "4700MB"};
-  const Process c = Spawn(plan, {"LC_ALL=C"});
-  EXPECT_NE(c.out.find("\ntime=2h00m00s\n"), std::string::npos) << c.out;
-  EXPECT_EQ(Spawn({"--video", "5000"}, {"LC_ALL=C"}).err,
-            "vellumbrix-calc: set exactly one of Video, Audio, Time and Size to zero (or leave it "
-            "out)\n");
-  // LANG decides when nothing overrides it, as setlocale reads it.
-  const Process utf8 = Spawn(plan, {"LANG=C.UTF-8"});
-  EXPECT_NE(utf8.out.find("\ntime=2時間0分0秒\n"), std::string::npos) << utf8.out;
-  std::vector<std::string> json = plan;
-  json.emplace_back("--json");
-  EXPECT_EQ(nlohmann::json::parse(Spawn(json, {"LC_ALL=C"}).out).at("time"), "2時間0分0秒");
-}
-
-// A Japanese locale of another character set, built for the test with
-// localedef into a folder of its own (LOCPATH), so that nothing is installed.
-TEST(Executable, InAnEucJpLocale) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vellumbrix-locale-XXXXXX");
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path folder = pattern;
-  const std::string command =
-      "localedef -i ja_JP -f EUC-JP '" + (folder / "ja_JP.EUC-JP").string() + "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) {
-    std::filesystem::remove_all(folder);
-    GTEST_SKIP() << "localedef cannot build ja_JP.EUC-JP here";
-  }
-  const std::vector<std::string> locale = {"LOCPATH=" + folder.string(), "LC_ALL=ja_JP.EUC-JP"};
-  const Process plan = Spawn({"--audio", "448", "--time", "7200", "--size", "4700MB"}, locale);
-  EXPECT_NE(plan.out.find("\ntime=2\xbb\xfe\xb4\xd6"
-                          "0\xca\xac"
-                          "0\xc9\xc3\n"),
-            std::string::npos)
-      << plan.out;
-  const Process rejected = Spawn({"--video", "5000"}, locale);
-  EXPECT_TRUE(rejected.err.starts_with("vellumbrix-calc: Video,Audio,Time,Size\xa4\xce"))
-      << rejected.err;
-  const Process json =
-      Spawn({"--audio", "448", "--time", "7200", "--size", "4700MB", "--json"}, locale);
-  EXPECT_EQ(nlohmann::json::parse(json.out).at("time"), "2時間0分0秒");
-  std::filesystem::remove_all(folder);
 }
 
 TEST(Utf8FromCp932, ConvertsAndReplacesWhatDoesNotConvert) {

@@ -27,6 +27,10 @@ struct Options {
   bool version = false;
 };
 
+// The language of the messages on standard error. Standard output, the help
+// and --json's object are the same in either.
+enum class Language { kEnglish, kJapanese };
+
 struct UsageError {
   std::string message;  // one line, UTF-8, without the trailing newline
 };
@@ -40,10 +44,15 @@ std::optional<std::int32_t> ParseSeconds(std::string_view text);
 std::optional<std::int32_t> ParseSize(std::string_view text);
 
 // The arguments after the program's name, in the locale's character set
-// `codeset`. --help and --version win wherever they stand among the options;
-// "--" ends the options.
+// `codeset`, by getopt_long's rules: long options abbreviated to any prefix
+// that names one, values after "=" or as the next argument, bundled short
+// options, arguments that are not options after the options, "--" ending
+// them (or, with POSIXLY_CORRECT set, the first argument that is not an
+// option). --help and --version win wherever they stand among the options.
+// The message of a usage error is in `language`.
 std::variant<Options, UsageError> ParseArgs(std::span<const std::string_view> args,
-                                            std::string_view codeset = "UTF-8");
+                                            std::string_view codeset = "UTF-8",
+                                            Language language = Language::kEnglish);
 
 // Exit statuses.
 inline constexpr int kSolved = 0;
@@ -58,15 +67,29 @@ struct Outcome {
 };
 
 // The whole program without its input and output, for a locale whose
-// character set nl_langinfo(CODESET) calls `codeset`.
-Outcome Run(std::span<const std::string_view> args, std::string_view codeset = "UTF-8");
+// character set nl_langinfo(CODESET) calls `codeset`, with the messages in
+// `language`.
+Outcome Run(std::span<const std::string_view> args, std::string_view codeset = "UTF-8",
+            Language language = Language::kEnglish);
+
+// The language of the messages where the locale of LC_MESSAGES is called
+// `messages` (as setlocale names it: "ja_JP.UTF-8", "C") and the character
+// set is `codeset`: Japanese where that locale is a Japanese one and the
+// character set can show every Japanese message, English otherwise.
+Language MessagesLanguage(std::string_view messages, std::string_view codeset);
+
+// The line that reports a failed write, `reason` being strerror's text in the
+// locale's character set `codeset`: "vellumbrix-calc: write error: ...\n" in
+// `language`, in that character set.
+std::string WriteErrorLine(std::string_view reason, std::string_view codeset, Language language);
 
 // Warnings about a solved form that no DVD-Video disc can play or hold: video
 // and audio together beyond the multiplex limit, video beyond its limit, a
 // solved quantity of zero or less, a size beyond the largest disc. UTF-8, one
-// line each without the newline.
+// line each without the newline, in `language`.
 std::vector<std::string> DvdWarnings(calc::Case which, std::int32_t video, std::int32_t audio,
-                                     std::int32_t seconds, std::int32_t size_kb);
+                                     std::int32_t seconds, std::int32_t size_kb,
+                                     Language language = Language::kEnglish);
 
 // The running time as "2h00m00s": the parts of the time text (hours wrapping
 // at 24, every part taking the sign of the seconds) in ASCII.
@@ -84,7 +107,7 @@ std::string LocaleFromUtf8(std::string_view text, std::string_view codeset);
 // Whether `codeset` names UTF-8.
 bool IsUtf8(std::string_view codeset);
 // Whether the character set `codeset` has every Japanese character the
-// program prints (the time text's and the rejection's).
+// program prints (the time text's, the rejection's and the messages').
 bool ShowsJapanese(std::string_view codeset);
 
 }  // namespace cli
