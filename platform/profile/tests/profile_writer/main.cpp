@@ -12,6 +12,8 @@
 //   profile_writer fsize <limit> <path> <key> <length>
 //       With files limited to <limit> bytes, writes a value of <length> bytes
 //       to <key> in section "Value"; exits 0 when the write reported success.
+//       SIGXFSZ keeps its default action: a write past the limit ends the
+//       writer by that signal.
 //   profile_writer alternate <path> <length>
 //       Sets K in section "Value" to <length> bytes of 'a', then of 'b', and
 //       so on, forever; writes one byte to stdout after each write.
@@ -86,7 +88,6 @@ int Writer(const std::string& path, const std::string& id, int count) {
 }
 
 int SizeLimited(rlim_t limit, const std::string& path, const char* key, std::size_t length) {
-  ::signal(SIGXFSZ, SIG_IGN);
   const rlimit bound{limit, limit};
   if (::setrlimit(RLIMIT_FSIZE, &bound) != 0) {
     return 2;
