@@ -41,8 +41,15 @@
 //
 // Where neither the folder nor the file (if any) is the user's to write, a
 // per-user copy stands in for the file: "$XDG_CONFIG_HOME/vellumbrix/<name>"
-// (by default under "$HOME/.config"). Reads use it once it exists; the first
-// write creates it as a copy of the file, then changes it.
+// (by default under "<home>/.config", the home being HOME or, where HOME is
+// unset or not absolute, the password database's). Reads use it once it
+// exists; the first write creates it as a copy of the file, then changes it.
+// Missing folders are made for the user only; the "vellumbrix" folder is
+// used only when it is the user's and nobody else may write it (one of the
+// user's that others may write is closed first). Where the copy has no place
+// (no home, a folder that cannot be made or is another user's, a link that
+// leads nowhere) the write fails and says so on standard error, naming the
+// file: the values would be lost without a word otherwise.
 //
 // Every line the write does not concern stays byte for byte; lines the write
 // makes end in CR LF.

@@ -17,6 +17,10 @@
 //   profile_writer alternate <path> <length>
 //       Sets K in section "Value" to <length> bytes of 'a', then of 'b', and
 //       so on, forever; writes one byte to stdout after each write.
+//   profile_writer shrink <path> <length>
+//       Sets K in section "Value" to <length> letters x, then one fewer, and
+//       so on down to one, then from <length> again, forever; writes one byte
+//       to stdout after each write.
 //   profile_writer module-path
 //       Waits for stdin to close, then prints its own full path.
 #include <sys/resource.h>
@@ -104,6 +108,17 @@ int Alternate(const std::string& path, std::size_t length) {
   }
 }
 
+int Shrink(const std::string& path, std::size_t length) {
+  for (;;) {
+    for (std::size_t n = length; n > 0; --n) {
+      if (!platform::WritePrivateProfileString(kSection, "K", std::string(n, 'x'), path) ||
+          ::write(STDOUT_FILENO, "+", 1) != 1) {
+        return 1;
+      }
+    }
+  }
+}
+
 int ModulePath() {
   WaitForStdinToClose();
   const std::string path = platform::ModuleFileName();
@@ -127,9 +142,13 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "alternate") {
     return Alternate(argv[2], static_cast<std::size_t>(Number(argv[3])));
   }
+  if (args.size() == 3 && args[0] == "shrink") {
+    return Shrink(argv[2], static_cast<std::size_t>(Number(argv[3])));
+  }
   if (args.size() == 1 && args[0] == "module-path") {
     return ModulePath();
   }
-  std::fputs("usage: profile_writer sequence|writer|fsize|alternate|module-path ...\n", stderr);
+  std::fputs("usage: profile_writer sequence|writer|fsize|alternate|shrink|module-path ...\n",
+             stderr);
   return 2;
 }
