@@ -69,9 +69,11 @@ bool LockWithin(int fd, int operation) {
   }
   timespec start{};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
-  long step_ns = 1000000;  // 1 ms, doubling up to 32 ms
+  // Short steps: a holder that saves again and again frees the lock only
+  // for the few microseconds between two saves, which a long sleep misses.
+  constexpr long kStepNs = 100000;
   for (;;) {
-    timespec pause{0, step_ns};
+    timespec pause{0, kStepNs};
     ::nanosleep(&pause, nullptr);
     if (::flock(fd, operation | LOCK_NB) == 0) {
       return true;
@@ -87,7 +89,6 @@ bool LockWithin(int fd, int operation) {
       errno = EWOULDBLOCK;
       return false;
     }
-    step_ns = step_ns < 32000000 ? step_ns * 2 : step_ns;
   }
 }
 
