@@ -1,6 +1,8 @@
 // Writers in other processes: killed in the middle of a write, several at
 // once, and one that runs out of room.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -204,6 +206,34 @@ TEST(ProfileConcurrency, ADiskThatFillsUpLeavesTheOldFile) {
       EXPECT_EQ(ReadBytes(path), old);
     }
     EXPECT_EQ(profile_test::Names(dir.path()), names);
+  }
+}
+
+// A lock another process keeps: the write gives up after a few seconds,
+// failing cleanly (the file as the holder leaves it) and saying so, and a
+// signal the writer handles meanwhile does not keep it waiting.
+TEST(ProfileConcurrency, AWriteGivesUpOnALockKeptTooLong) {
+  for (const bool signalled : {false, true}) {
+    SCOPED_TRACE(signalled ? "SIGTERM during the wait" : "no signal");
+    const ScratchDir dir;
+    const std::string path = dir / "Vellumbrix.INI";
+    WriteBytes(path, "[Value]\r\nK=0\r\n");
+    const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    Child writer = Spawn({kWriter, "patient", path}, false, false);
+    if (signalled) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ::kill(writer.pid, SIGTERM);
+    }
+    // The writer ends by itself; a writer that waited for ever would hang
+    // the test here.
+    const int status = writer.Wait();
+    ::close(holder);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), signalled ? 3 : 1);
+    EXPECT_EQ(ReadBytes(path), "[Value]\r\nK=0\r\n");
+    EXPECT_EQ(profile_test::Names(dir.path()), std::vector<std::string>{"Vellumbrix.INI"});
   }
 }
 

@@ -21,6 +21,10 @@
 //       Sets K in section "Value" to <length> letters x, then one fewer, and
 //       so on down to one, then from <length> again, forever; writes one byte
 //       to stdout after each write.
+//   profile_writer patient <path>
+//       With a handler for SIGTERM that restarts interrupted calls (as the
+//       program's session end has), writes K=1 in section "Value" once;
+//       exits 0 when it succeeded, 1 when it failed, plus 2 when SIGTERM came.
 //   profile_writer module-path
 //       Waits for stdin to close, then prints its own full path.
 #include <sys/resource.h>
@@ -119,6 +123,18 @@ int Shrink(const std::string& path, std::size_t length) {
   }
 }
 
+volatile std::sig_atomic_t g_terminated = 0;
+
+int Patient(const std::string& path) {
+  struct sigaction action {};
+  action.sa_handler = [](int) { g_terminated = 1; };
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
+  const bool ok = platform::WritePrivateProfileString(kSection, "K", "1", path);
+  return (ok ? 0 : 1) + (g_terminated != 0 ? 2 : 0);
+}
+
 int ModulePath() {
   WaitForStdinToClose();
   const std::string path = platform::ModuleFileName();
@@ -145,10 +161,14 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "shrink") {
     return Shrink(argv[2], static_cast<std::size_t>(Number(argv[3])));
   }
+  if (args.size() == 2 && args[0] == "patient") {
+    return Patient(argv[2]);
+  }
   if (args.size() == 1 && args[0] == "module-path") {
     return ModulePath();
   }
-  std::fputs("usage: profile_writer sequence|writer|fsize|alternate|shrink|module-path ...\n",
-             stderr);
+  std::fputs(
+      "usage: profile_writer sequence|writer|fsize|alternate|shrink|patient|module-path ...\n",
+      stderr);
   return 2;
 }
