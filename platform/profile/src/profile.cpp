@@ -212,7 +212,7 @@ std::optional<std::string> ReadText(std::string_view path) {
     if (fd.valid()) {
       // A reader that cannot have the lock in time reads all the same: a
       // stuck writer is no reason to show nothing.
-      static_cast<void>(LockWithin(fd.get(), LOCK_SH));
+      LockForReading(fd.get());
       if (!ReadOpen(fd.get(), text)) {
         return std::nullopt;
       }

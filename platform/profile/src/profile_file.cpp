@@ -92,18 +92,40 @@ bool LockWithin(int fd, int operation) {
   }
 }
 
+void LockForReading(int fd) {
+  static std::mutex mutex;
+  static dev_t stuck_device = 0;
+  static ino_t stuck_inode = 0;
+  if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+    return;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    return;
+  }
+  {
+    const std::scoped_lock lock(mutex);
+    if (info.st_dev == stuck_device && info.st_ino == stuck_inode) {
+      return;
+    }
+  }
+  if (!LockWithin(fd, LOCK_SH) && errno == EWOULDBLOCK) {
+    const std::scoped_lock lock(mutex);
+    stuck_device = info.st_dev;
+    stuck_inode = info.st_ino;
+  }
+}
+
 ReadResult ReadFile(const std::string& path, std::string& text, struct stat& info) {
   text.clear();
   const Fd fd(OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK));
   if (!fd.valid()) {
     return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
   }
-  // A reader that cannot have the lock in time reads all the same: a stuck
-  // writer is no reason to show nothing.
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return ReadResult::kFailed;
   }
-  static_cast<void>(LockWithin(fd.get(), LOCK_SH));
+  LockForReading(fd.get());
   if (::fstat(fd.get(), &info) != 0) {
     return ReadResult::kFailed;
   }

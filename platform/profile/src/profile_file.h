@@ -65,6 +65,12 @@ inline constexpr int kLockWaitMilliseconds = 3000;
 // EWOULDBLOCK) or an error.
 bool LockWithin(int fd, int operation);
 
+// Takes the shared lock a reader takes, or gives up as LockWithin does: a
+// reader goes on without it then. A file whose lock a reader of this process
+// has given up on once is not waited for again (a start-up reads it several
+// times, and its holder is stuck).
+void LockForReading(int fd);
+
 enum class ReadResult { kRead, kMissing, kFailed };
 
 // Reads the rest of the open file into `text`, which is sized for

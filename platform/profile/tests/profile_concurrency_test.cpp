@@ -211,7 +211,8 @@ TEST(ProfileConcurrency, ADiskThatFillsUpLeavesTheOldFile) {
 
 // A lock another process keeps: the write gives up after a few seconds,
 // failing cleanly (the file as the holder leaves it) and saying so, and a
-// signal the writer handles meanwhile does not keep it waiting.
+// signal the writer handles meanwhile does not keep it waiting; a reader
+// gives up as well and reads the file without the lock.
 TEST(ProfileConcurrency, AWriteGivesUpOnALockKeptTooLong) {
   for (const bool signalled : {false, true}) {
     SCOPED_TRACE(signalled ? "SIGTERM during the wait" : "no signal");
@@ -221,6 +222,10 @@ TEST(ProfileConcurrency, AWriteGivesUpOnALockKeptTooLong) {
     const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    if (!signalled) {
+      // A reader gives up on the lock too, and reads the file all the same.
+      EXPECT_EQ(GetPrivateProfileInt("Value", "K", 9, path), 0);
+    }
     Child writer = Spawn({kWriter, "patient", path}, false, false);
     if (signalled) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
