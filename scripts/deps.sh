@@ -21,6 +21,7 @@ default_packages=(
   clang-format clang-tidy            # lint
   g++-mingw-w64-x86-64-posix wine wine64  # the Windows program, and the platform under Wine for the tests
   python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus xclip  # the differential window test
+  acl                                # setfacl and getfacl: the settings file's access list kept by a save
 )
 
 if [ $# -gt 0 ]; then

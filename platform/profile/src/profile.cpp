@@ -2,11 +2,15 @@
 // number, and one read-modify-write of a file under the file's own lock.
 #include "platform/profile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "profile_file.h"
@@ -19,25 +23,6 @@
 namespace platform {
 namespace profile_detail {
 namespace {
-
-// Reads the whole file through the open descriptor.
-bool ReadLocked(int fd, std::string& text) {
-  text.clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    if (n == 0) {
-      return true;
-    }
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-}
 
 // The edits one write makes to the file's bytes; a UTF-16 file is edited as
 // its code page 932 text and the edits mapped back onto its bytes.
@@ -71,6 +56,39 @@ std::string StartingText(const WritePlace& place) {
   return text;
 }
 
+// The text a file read through `fd` gives: a UTF-16 file's as code page 932.
+std::optional<std::string> DecodedText(std::string& bytes) {
+  if (IsUtf16(bytes)) {
+    return Utf16Text(bytes).text();
+  }
+  return std::move(bytes);
+}
+
+// One write, once the file it changes is open and locked: in place, or
+// replaced, or in place after all where a new file could not keep the old
+// one's attributes.
+bool ChangeLocked(const WritePlace& place, const LockedFile& file, std::string_view text,
+                  const std::vector<Splice>& splices) {
+  if (place.mode == WriteMode::kInPlace) {
+    return WriteInPlace(file.fd(), text, splices);
+  }
+  switch (ReplaceFile(place.path, text, splices, file.fd(), file.info())) {
+    case ReplaceResult::kReplaced:
+      return true;
+    case ReplaceResult::kFailed:
+      return false;
+    case ReplaceResult::kCannotKeep:
+      break;
+  }
+  // The lock stays on `file`; the writing goes through a descriptor of the
+  // same file open for writing.
+  const Fd writable(OpenRetrying(place.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK));
+  struct stat info {};
+  return writable.valid() && ::fstat(writable.get(), &info) == 0 &&
+         info.st_dev == file.info().st_dev && info.st_ino == file.info().st_ino &&
+         WriteInPlace(writable.get(), text, splices);
+}
+
 bool Write(std::string_view section, std::optional<std::string_view> key,
            std::optional<std::string_view> value, std::string_view path) {
   if (!ArgumentsFit(section, key, value)) {
@@ -81,85 +99,142 @@ bool Write(std::string_view section, std::optional<std::string_view> key,
     return false;
   }
   const std::optional<std::string> target = WriteTarget(*given);
-  const std::optional<WritePlace> place = target ? PlaceOfWrite(*target) : std::nullopt;
-  if (!place) {
+  if (!target) {
+    ReportUnsaved(*given, "a symbolic link that leads nowhere or that another user owns");
     return false;
   }
-  const bool in_place = place->mode == WriteMode::kInPlace;
 
-  // A bounded number of rounds: another writer may create or remove the
-  // file between looking and locking.
+  // A bounded number of rounds: another writer may create, remove or
+  // replace the file between looking and locking.
   for (int round = 0; round < 100; ++round) {
+    const std::optional<WritePlace> place = PlaceOfWrite(*target);
+    if (!place) {
+      return false;
+    }
+    const bool in_place = place->mode == WriteMode::kInPlace;
+    if (!in_place) {
+      RemoveStaleTemporary(place->path);
+    }
     LockedFile file;
     std::string text;
-    bool created = false;
     switch (file.Open(place->path, in_place)) {
       case LockedFile::Result::kFailed:
         return false;
-      case LockedFile::Result::kLocked:
-        if (!ReadLocked(file.fd(), text)) {
-          return false;
-        }
-        break;
-      case LockedFile::Result::kMissing:
+      case LockedFile::Result::kBusy:
+        ReportUnsaved(place->path, "another program has kept the file locked");
+        return false;
+      case LockedFile::Result::kMissing: {
         if (in_place) {
           return false;
         }
         text = StartingText(*place);
+        const std::vector<Splice> splices = Edits(text, section, key, value);
         // A write that would change nothing creates no file either.
-        if (Edits(text, section, key, value).empty()) {
+        if (splices.empty()) {
           return true;
         }
-        // The new file is created empty, to be locked, and replaced at once
-        // by the whole text.
-        if (!file.Create(place->path)) {
-          continue;
+        switch (CreateFile(place->path, Applied(text, splices))) {
+          case CreateResult::kCreated:
+            return true;
+          case CreateResult::kFailed:
+            return false;
+          case CreateResult::kExists:
+            continue;
         }
-        created = true;
-        break;
-    }
-    if (!in_place && !created) {
-      // Rechecked under the lock: the file may have changed meanwhile.
-      const std::optional<WritePlace> now = PlaceOfWrite(*target);
-      if (!now || now->path != place->path) {
         return false;
       }
+      case LockedFile::Result::kLocked:
+        if (!ReadAllFrom(file.fd(), static_cast<std::size_t>(file.info().st_size), text)) {
+          return false;
+        }
+        break;
+    }
+    // Rechecked under the lock: the file may have changed meanwhile (a new
+    // link, another owner), and with it how it is written.
+    const std::optional<WritePlace> now = PlaceOfWrite(*target);
+    if (!now || now->path != place->path) {
+      return false;
+    }
+    if (now->mode != place->mode) {
+      continue;
     }
     const std::vector<Splice> splices = Edits(text, section, key, value);
-    if (splices.empty()) {
-      return true;
-    }
-    bool ok = false;
-    if (in_place) {
-      ok = WriteInPlace(file.fd(), text, splices);
-    } else {
-      ok = ReplaceFile(place->path, text, splices, created ? nullptr : &file.info());
-    }
-    if (!ok && created) {
-      ::unlink(place->path.c_str());
-    }
-    return ok;
+    return splices.empty() || ChangeLocked(*now, file, text, splices);
   }
   return false;
 }
 
+// Reads the file the open descriptor `fd` (locked) names into `text`: a
+// file that fits the first read needs no more calls; a longer one must be a
+// regular file. False when it cannot be read, or on a longer file that is
+// not a regular file.
+bool ReadOpen(int fd, std::string& text) {
+  constexpr std::size_t kFirstRead = 16384;
+  thread_local std::array<char, kFirstRead> buffer;
+  ssize_t n = 0;
+  do {
+    n = ::read(fd, buffer.data(), buffer.size());
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    return false;
+  }
+  text.assign(buffer.data(), static_cast<std::size_t>(n));
+  if (static_cast<std::size_t>(n) < buffer.size()) {
+    return true;
+  }
+  struct stat info {};
+  std::string rest;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    return false;
+  }
+  const auto size = static_cast<std::size_t>(info.st_size);
+  if (!ReadAllFrom(fd, size > text.size() ? size - text.size() : 0, rest)) {
+    return false;
+  }
+  text += rest;
+  return true;
+}
+
+// The text of the file a read of `path` looks at, or nullopt when it is
+// missing or cannot be read. The common case takes four calls: a file at the
+// path itself (no link) that this user may open for writing is the file to
+// read, and no per-user copy stands in for it (the open is the check of the
+// permission, the mount and the folder at once; a file of no more than one
+// read that is not a regular file reads as what it gives).
 std::optional<std::string> ReadText(std::string_view path) {
   const std::optional<std::string> given = PathString(path);
   if (!given) {
     return std::nullopt;
   }
-  const std::optional<std::string> target = WriteTarget(*given);
-  const std::string name = target ? PlaceOfRead(*target) : *given;
-  RemoveStaleTemporary(name);
   std::string text;
-  struct stat info {};
-  if (ReadFile(name, text, info) != ReadResult::kRead) {
+  {
+    const Fd fd(OpenRetrying(given->c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.valid()) {
+      // A reader that cannot have the lock in time reads all the same: a
+      // stuck writer is no reason to show nothing.
+      LockForReading(fd.get());
+      if (!ReadOpen(fd.get(), text)) {
+        return std::nullopt;
+      }
+      return DecodedText(text);
+    }
+  }
+  const std::optional<std::string> target = WriteTarget(*given);
+  if (!target) {
     return std::nullopt;
   }
-  if (IsUtf16(text)) {
-    return Utf16Text(text).text();
+  const std::string name = PlaceOfRead(*target);
+  struct stat info {};
+  switch (ReadFile(name, text, info)) {
+    case ReadResult::kRead:
+      return DecodedText(text);
+    case ReadResult::kMissing:
+      RemoveStaleTemporary(name);
+      return std::nullopt;
+    case ReadResult::kFailed:
+      return std::nullopt;
   }
-  return text;
+  return std::nullopt;
 }
 
 // The value of a key as GetPrivateProfileString gives it, or nullopt when the

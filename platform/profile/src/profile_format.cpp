@@ -219,6 +219,17 @@ std::optional<KeyLine> FindKey(std::string_view text, std::string_view section,
   return found;
 }
 
+std::string Applied(std::string_view text, const std::vector<Splice>& splices) {
+  std::string result;
+  std::size_t pos = 0;
+  for (const Splice& splice : splices) {
+    result.append(text.substr(pos, splice.begin - pos)).append(splice.text);
+    pos = splice.end;
+  }
+  result.append(text.substr(pos));
+  return result;
+}
+
 std::vector<Splice> SetKey(std::string_view text, std::string_view section, std::string_view key,
                            std::string_view value) {
   LineScanner scanner(text);

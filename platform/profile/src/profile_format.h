@@ -40,6 +40,9 @@ struct Splice {
   std::string text;
 };
 
+// The old text with the splices applied.
+std::string Applied(std::string_view text, const std::vector<Splice>& splices);
+
 // Sets `key` in the first section named `section`: its line replaced, or the
 // key added after the section's last line that is not blank, or the section
 // added at the end. No splices when the value is already there.

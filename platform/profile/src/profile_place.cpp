@@ -2,12 +2,15 @@
 #include "profile_place.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "profile_replace.h"
 
@@ -60,8 +63,56 @@ std::optional<std::string> Absolute(const char* name) {
   return std::string(value);
 }
 
-bool MakeFolder(const std::string& folder) {
+// The user's home folder: HOME when it names an absolute folder, else the
+// password database's.
+std::optional<std::string> Home() {
+  if (std::optional<std::string> home = Absolute("HOME")) {
+    return home;
+  }
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+      found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] != '/') {
+    return std::nullopt;
+  }
+  return std::string(found->pw_dir);
+}
+
+// Makes `folder` and every missing folder above it, for the user only.
+bool MakeFolders(const std::string& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) == 0) {
+    return S_ISDIR(info.st_mode);
+  }
+  if (errno != ENOENT) {
+    return false;
+  }
+  const std::string parent = FolderOf(folder);
+  if (parent != folder && parent != "/" && !MakeFolders(parent)) {
+    return false;
+  }
   return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// Whether the per-user folder may hold the user's file: a folder of the
+// user's own that nobody else may write (one that others may write is
+// tightened first). `why` says what is wrong otherwise.
+bool SafeFolder(const std::string& folder, std::string& why) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    why = "there is no folder " + folder;
+    return false;
+  }
+  if (info.st_uid != ::geteuid()) {
+    why = "the folder " + folder + " belongs to another user";
+    return false;
+  }
+  if ((info.st_mode & 022) != 0 && ::chmod(folder.c_str(), info.st_mode & 07755) != 0) {
+    why = "other users may write the folder " + folder;
+    return false;
+  }
+  return true;
 }
 
 // Where the file at `path` goes when it is written in its own folder.
@@ -95,17 +146,22 @@ bool Redirected(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> PerUserCopy(const std::string& path, bool create) {
+std::optional<std::string> PerUserCopy(const std::string& path, bool create, std::string& why) {
   std::optional<std::string> base = Absolute("XDG_CONFIG_HOME");
   if (!base) {
-    const std::optional<std::string> home = Absolute("HOME");
+    const std::optional<std::string> home = Home();
     if (!home) {
+      why = "no home folder to keep a copy in";
       return std::nullopt;
     }
-    base = *home + "/.config";
+    base = *home == "/" ? "/.config" : *home + "/.config";
   }
   const std::string folder = *base + "/" + std::string(kPerUserFolder);
-  if (create && !(MakeFolder(*base) && MakeFolder(folder))) {
+  if (create && !MakeFolders(folder)) {
+    why = "the folder " + folder + " cannot be made (" + std::strerror(errno) + ")";
+    return std::nullopt;
+  }
+  if (!SafeFolder(folder, why)) {
     return std::nullopt;
   }
   return folder + "/" + BaseNameOf(path);
@@ -123,16 +179,26 @@ std::optional<WritePlace> PlaceOfWrite(const std::string& path) {
   if (!Redirected(path)) {
     return InOwnFolder(path, false);
   }
-  const std::optional<std::string> copy = PerUserCopy(path, true);
+  std::string why;
+  const std::optional<std::string> copy = PerUserCopy(path, true, why);
   if (!copy) {
+    ReportUnsaved(path, why);
     return std::nullopt;
   }
   const std::optional<std::string> target = WriteTarget(*copy);
-  if (!target || FolderState(FolderOf(*target)) != Folder::kWritable) {
+  if (!target) {
+    ReportUnsaved(path, "the copy " + *copy + " is a symbolic link that leads nowhere");
     return std::nullopt;
   }
-  std::optional<WritePlace> place = InOwnFolder(*target, true);
-  if (place && ::access(target->c_str(), F_OK) != 0) {
+  std::optional<WritePlace> place;
+  if (FolderState(FolderOf(*target)) == Folder::kWritable) {
+    place = InOwnFolder(*target, true);
+  }
+  if (!place) {
+    ReportUnsaved(path, "the copy " + *target + " cannot be written");
+    return std::nullopt;
+  }
+  if (::access(target->c_str(), F_OK) != 0) {
     place->copy_of = path;
   }
   return place;
@@ -142,11 +208,18 @@ std::string PlaceOfRead(const std::string& path) {
   if (!Redirected(path)) {
     return path;
   }
-  const std::optional<std::string> copy = PerUserCopy(path, false);
-  struct stat info {};
-  if (copy && ::stat(copy->c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-    return *copy;
+  std::string why;
+  const std::optional<std::string> copy = PerUserCopy(path, false, why);
+  const std::optional<std::string> target = copy ? WriteTarget(*copy) : std::nullopt;
+  if (!target) {
+    return path;
   }
+  struct stat info {};
+  if (::stat(target->c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    return *target;
+  }
+  // No copy yet: what a writer killed while making it left goes.
+  RemoveStaleTemporary(*target);
   return path;
 }
 

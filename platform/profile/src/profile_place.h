@@ -30,17 +30,25 @@ struct WritePlace {
 // - a folder the user may not write, with a file there the user may write:
 //   the file itself, in place;
 // - a folder the user may not write, with no file or one the user may not
-//   write: the per-user copy (PerUserCopy); a missing folder fails.
+//   write: the per-user copy (PerUserCopy); a missing folder fails. Where
+//   the copy has no place (no home, a folder that cannot be made or is not
+//   safe, a link that leads nowhere), the user is told on standard error
+//   (ReportUnsaved): the values would be lost otherwise.
 std::optional<WritePlace> PlaceOfWrite(const std::string& path);
 
 // The file a read of `path` looks at: the per-user copy when the folder and
-// the file are not the user's to write and the copy exists, else `path`.
+// the file are not the user's to write and the copy exists, else `path`
+// (where the copy does not exist, a temporary file a dead writer left
+// beside it is removed).
 std::string PlaceOfRead(const std::string& path);
 
 // The per-user copy of the file at `path`: the same file name in
-// "$XDG_CONFIG_HOME/vellumbrix/" (by default "$HOME/.config/vellumbrix/"), or
-// nullopt when neither names an absolute folder. `create` makes the folders
-// that are missing (for the user only).
-std::optional<std::string> PerUserCopy(const std::string& path, bool create);
+// "$XDG_CONFIG_HOME/vellumbrix/" (by default "<home>/.config/vellumbrix/",
+// the home folder being HOME or, where HOME is unset or not absolute, the
+// password database's). `create` makes the folders that are missing (for the
+// user only). The folder must be the user's and closed to others (a folder of
+// the user's that others may write is closed first). nullopt, with `why`
+// saying what is wrong, when there is no such folder.
+std::optional<std::string> PerUserCopy(const std::string& path, bool create, std::string& why);
 
 }  // namespace platform::profile_detail

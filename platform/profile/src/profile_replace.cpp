@@ -1,5 +1,6 @@
 // Changing a profile file: the lock on the file itself, a hidden temporary
-// beside it flushed and renamed over it, or the new text written in place.
+// beside it flushed and then linked or renamed into place, or the new text
+// written in place.
 #include "profile_replace.h"
 
 #include <fcntl.h>
@@ -8,8 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "profile_xattr.h"
 
 namespace platform::profile_detail {
 
@@ -28,14 +32,6 @@ std::string BaseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int FlockRetrying(int fd, int operation) {
-  int rc = -1;
-  do {
-    rc = ::flock(fd, operation);
-  } while (rc != 0 && errno == EINTR);
-  return rc;
-}
-
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -47,16 +43,94 @@ void SyncFolder(const std::string& path) {
   }
 }
 
-std::string Applied(std::string_view text, const std::vector<Splice>& splices) {
-  std::string result;
-  std::size_t pos = 0;
-  for (const Splice& splice : splices) {
-    result.append(text.substr(pos, splice.begin - pos)).append(splice.text);
-    pos = splice.end;
-  }
-  result.append(text.substr(pos));
-  return result;
+// Whether a file of `size` bytes stays within the file-size limit: a write
+// past it would end the process (SIGXFSZ) halfway.
+bool WithinSizeLimit(std::size_t size) {
+  rlimit limit{};
+  return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+         size <= limit.rlim_cur;
 }
+
+// Removes the temporary `name` when it is a dead writer's: `wait` waits for a
+// live writer to finish with it (as long as LockWithin waits), else only a
+// free one goes. `held` is a file this process holds the lock on already: a
+// temporary that is another link to it is a leftover (its writer died after
+// linking it), removed at once. False when a live writer still has it.
+bool RemoveStale(const std::string& name, bool wait, const struct stat* held) {
+  struct stat info {};
+  if (::lstat(name.c_str(), &info) != 0) {
+    return errno == ENOENT;
+  }
+  if (!S_ISREG(info.st_mode) || (held != nullptr && SameFile(info, *held))) {
+    return ::unlink(name.c_str()) == 0 || errno == ENOENT;
+  }
+  const Fd fd(OpenRetrying(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
+  if (!fd.valid()) {
+    return errno == ENOENT;
+  }
+  const bool locked =
+      wait ? LockWithin(fd.get(), LOCK_EX) : ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
+  if (!locked) {
+    return false;
+  }
+  struct stat open {};
+  struct stat now {};
+  if (::fstat(fd.get(), &open) == 0 && ::lstat(name.c_str(), &now) == 0 && SameFile(open, now)) {
+    return ::unlink(name.c_str()) == 0 || errno == ENOENT;
+  }
+  return true;
+}
+
+// This writer's temporary file beside a profile file: created, locked and
+// checked to be still the file at its name, so that no other writer removes
+// it; removed on every way out but the one that gives it the file's name.
+class Temporary {
+ public:
+  explicit Temporary(const std::string& path) : name_(TemporaryName(path)) {}
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+  ~Temporary() {
+    if (fd_.valid() && !named_) {
+      ::unlink(name_.c_str());
+    }
+  }
+
+  // Creates it with `mode` (before the umask). A temporary already there is
+  // removed when its writer is dead and waited for when it is alive.
+  bool Take(mode_t mode, const struct stat* held) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      fd_.Adopt(OpenRetrying(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, mode));
+      if (!fd_.valid()) {
+        if (errno != EEXIST || !RemoveStale(name_, true, held)) {
+          return false;
+        }
+        continue;
+      }
+      struct stat open {};
+      struct stat now {};
+      // Between the creation and the lock another writer may have taken it
+      // for a dead one's and removed it: then it is not ours to use.
+      if (LockWithin(fd_.get(), LOCK_EX) && ::fstat(fd_.get(), &open) == 0 &&
+          ::lstat(name_.c_str(), &now) == 0 && SameFile(open, now)) {
+        return true;
+      }
+      fd_.Reset();
+    }
+    return false;
+  }
+
+  [[nodiscard]] int fd() const { return fd_.get(); }
+  [[nodiscard]] const std::string& name() const { return name_; }
+  // The temporary has become the file: nothing to remove.
+  void Named() { named_ = true; }
+  // Flushes it to the disk and closes it; false on an error.
+  bool Finish() { return ::fsync(fd_.get()) == 0; }
+
+ private:
+  std::string name_;
+  Fd fd_;
+  bool named_ = false;
+};
 
 }  // namespace
 
@@ -64,6 +138,13 @@ std::optional<std::string> WriteTarget(const std::string& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
     return path;
+  }
+  // A link another user made is followed only when that user owns the
+  // folder it lies in too (the folder's owner may put anything there anyway).
+  struct stat folder {};
+  if (info.st_uid != ::geteuid() &&
+      (::stat(FolderOf(path).c_str(), &folder) != 0 || folder.st_uid != info.st_uid)) {
+    return std::nullopt;
   }
   char* resolved = ::realpath(path.c_str(), nullptr);
   if (resolved == nullptr) {
@@ -81,19 +162,7 @@ std::string TemporaryName(const std::string& path) {
 }
 
 void RemoveStaleTemporary(const std::string& path) {
-  const std::string temporary = TemporaryName(path);
-  struct stat info {};
-  if (::lstat(temporary.c_str(), &info) != 0) {
-    return;
-  }
-  const Fd fd(OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK));
-  struct stat locked {};
-  struct stat now {};
-  if (fd.valid() && ::fstat(fd.get(), &locked) == 0 && S_ISREG(locked.st_mode) &&
-      FlockRetrying(fd.get(), LOCK_EX | LOCK_NB) == 0 && ::stat(path.c_str(), &now) == 0 &&
-      SameFile(locked, now)) {
-    ::unlink(temporary.c_str());
-  }
+  static_cast<void>(RemoveStale(TemporaryName(path), false, nullptr));
 }
 
 LockedFile::Result LockedFile::Open(const std::string& path, bool writable) {
@@ -108,96 +177,106 @@ LockedFile::Result LockedFile::Open(const std::string& path, bool writable) {
       fd_.Reset();
       return Result::kFailed;
     }
-    if (LockAndCheck(path)) {
-      return Result::kLocked;
+    const Result result = LockAndCheck(path);
+    if (result != Result::kMissing) {
+      return result;
     }
-    if (!fd_.valid()) {
-      return Result::kFailed;
-    }
-    fd_.Reset();
   }
+  fd_.Reset();
   return Result::kFailed;
 }
 
-bool LockedFile::Create(const std::string& path) {
-  fd_.Adopt(OpenRetrying(path.c_str(), O_RDONLY | O_CREAT | O_EXCL, 0666));
-  if (!fd_.valid() || ::fstat(fd_.get(), &info_) != 0) {
+// Locks the open file and checks it is still the one at the path: kMissing
+// when it was replaced or removed meanwhile, for the caller to try again.
+LockedFile::Result LockedFile::LockAndCheck(const std::string& path) {
+  if (!LockWithin(fd_.get(), LOCK_EX)) {
+    const bool busy = errno == EWOULDBLOCK;
     fd_.Reset();
-    return false;
-  }
-  if (!LockAndCheck(path)) {
-    fd_.Reset();
-    return false;
-  }
-  return true;
-}
-
-// Locks the open file and checks it is still the one at the path. On a lock
-// that fails the descriptor goes; on a file replaced meanwhile it stays, for
-// the caller to try again.
-bool LockedFile::LockAndCheck(const std::string& path) {
-  if (FlockRetrying(fd_.get(), LOCK_EX) != 0) {
-    fd_.Reset();
-    return false;
+    return busy ? Result::kBusy : Result::kFailed;
   }
   struct stat now {};
   if (::stat(path.c_str(), &now) != 0 || !SameFile(now, info_)) {
-    return false;
+    return Result::kMissing;
   }
   // What the file is now, under the lock.
-  return ::fstat(fd_.get(), &info_) == 0;
+  if (::fstat(fd_.get(), &info_) != 0) {
+    fd_.Reset();
+    return Result::kFailed;
+  }
+  return Result::kLocked;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view text, const std::vector<Splice>& splices,
-                 const struct stat* old_info) {
-  const std::string temp_name = TemporaryName(path);
-  // Under the lock a temporary file can only be one a dead writer left.
-  ::unlink(temp_name.c_str());
-  Fd fd(OpenRetrying(temp_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
-                     old_info != nullptr ? 0600 : 0666));
-  if (!fd.valid()) {
-    return false;
+CreateResult CreateFile(const std::string& path, std::string_view text) {
+  if (!WithinSizeLimit(text.size())) {
+    return CreateResult::kFailed;
   }
-  // The temporary goes on every way out but the rename, exceptions included.
-  struct RemoveUnlessRenamed {
-    explicit RemoveUnlessRenamed(const std::string& temporary_name) : name(temporary_name) {}
-    const std::string& name;
-    bool renamed = false;
-    RemoveUnlessRenamed(const RemoveUnlessRenamed&) = delete;
-    RemoveUnlessRenamed& operator=(const RemoveUnlessRenamed&) = delete;
-    ~RemoveUnlessRenamed() {
-      if (!renamed) {
-        ::unlink(name.c_str());
-      }
-    }
-  } temporary{temp_name};
+  Temporary temporary(path);
+  if (!temporary.Take(0666, nullptr) || !WriteAll(temporary.fd(), text) || !temporary.Finish()) {
+    return CreateResult::kFailed;
+  }
+  if (::link(temporary.name().c_str(), path.c_str()) == 0) {
+    // The file is whole at its name now; the temporary's name goes while
+    // its lock still keeps others off it.
+    ::unlink(temporary.name().c_str());
+    temporary.Named();
+    SyncFolder(path);
+    return CreateResult::kCreated;
+  }
+  if (errno == EEXIST) {
+    return CreateResult::kExists;
+  }
+  // A file system without hard links: a rename that replaces nothing.
+  if (::renameat2(AT_FDCWD, temporary.name().c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) ==
+      0) {
+    temporary.Named();
+    SyncFolder(path);
+    return CreateResult::kCreated;
+  }
+  return errno == EEXIST ? CreateResult::kExists : CreateResult::kFailed;
+}
+
+ReplaceResult ReplaceFile(const std::string& path, std::string_view text,
+                          const std::vector<Splice>& splices, int old_fd,
+                          const struct stat& old_info) {
+  std::size_t size = text.size();
+  for (const Splice& splice : splices) {
+    size = size - (splice.end - splice.begin) + splice.text.size();
+  }
+  if (!WithinSizeLimit(size)) {
+    return ReplaceResult::kFailed;
+  }
+  Temporary temporary(path);
+  if (!temporary.Take(0600, &old_info)) {
+    return ReplaceResult::kFailed;
+  }
+  const int fd = temporary.fd();
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 &&
+      (info.st_uid != old_info.st_uid || info.st_gid != old_info.st_gid)) {
+    // Only where CanKeepOwner said so does a write come here; should the
+    // change be refused all the same, the text is still saved.
+    static_cast<void>(::fchown(fd, old_info.st_uid, old_info.st_gid));
+  }
+  if (::fchmod(fd, old_info.st_mode & 07777) != 0) {
+    return ReplaceResult::kFailed;
+  }
+  // After the mode: an access list sets the group bits as its mask.
+  if (!CopyExtendedAttributes(old_fd, fd)) {
+    return ReplaceResult::kCannotKeep;
+  }
   bool ok = true;
-  if (old_info != nullptr) {
-    struct stat info {};
-    if (::fstat(fd.get(), &info) == 0 &&
-        (info.st_uid != old_info->st_uid || info.st_gid != old_info->st_gid)) {
-      // Only where CanKeepOwner said so does a write come here; should the
-      // change be refused all the same, the text is still saved.
-      static_cast<void>(::fchown(fd.get(), old_info->st_uid, old_info->st_gid));
-    }
-    ok = ::fchmod(fd.get(), old_info->st_mode & 07777) == 0;
-  }
   std::size_t pos = 0;
   for (const Splice& splice : splices) {
-    ok = ok && WriteAll(fd.get(), text.substr(pos, splice.begin - pos)) &&
-         WriteAll(fd.get(), splice.text);
+    ok = ok && WriteAll(fd, text.substr(pos, splice.begin - pos)) && WriteAll(fd, splice.text);
     pos = splice.end;
   }
-  ok = ok && WriteAll(fd.get(), text.substr(pos));
-  ok = ok && ::fsync(fd.get()) == 0;
-  ok = fd.Close() && ok;
-  ok = ok && ::rename(temp_name.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    return false;
+  ok = ok && WriteAll(fd, text.substr(pos)) && temporary.Finish();
+  if (!ok || ::rename(temporary.name().c_str(), path.c_str()) != 0) {
+    return ReplaceResult::kFailed;
   }
-  temporary.renamed = true;
+  temporary.Named();
   SyncFolder(path);
-  return true;
+  return ReplaceResult::kReplaced;
 }
 
 bool WriteInPlace(int fd, std::string_view text, const std::vector<Splice>& splices) {
@@ -206,10 +285,10 @@ bool WriteInPlace(int fd, std::string_view text, const std::vector<Splice>& spli
   }
   const std::string updated = Applied(text, splices);
   const std::size_t first = splices.front().begin;
+  std::string_view tail = std::string_view(updated).substr(first);
+  std::string padded;
   if (updated.size() > text.size()) {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        updated.size() > limit.rlim_cur) {
+    if (!WithinSizeLimit(updated.size())) {
       return false;
     }
     const auto old_size = static_cast<off_t>(text.size());
@@ -217,13 +296,31 @@ bool WriteInPlace(int fd, std::string_view text, const std::vector<Splice>& spli
     if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, old_size, grow) != 0 && errno == ENOSPC) {
       return false;
     }
+  } else if (updated.size() < text.size()) {
+    // Blanks over the old text's last bytes until the cut: a line of spaces
+    // reads as nothing, and a last line without its line end only gains
+    // blanks after its value, which reading drops.
+    const std::size_t blanks = text.size() - updated.size();
+    padded.reserve(tail.size() + blanks);
+    padded.append(tail).append(blanks, ' ');
+    if (blanks >= 2) {
+      padded.replace(padded.size() - 2, 2, "\r\n");
+    }
+    tail = padded;
   }
-  if (::lseek(fd, static_cast<off_t>(first), SEEK_SET) < 0) {
-    return false;
+  auto offset = static_cast<off_t>(first);
+  while (!tail.empty()) {
+    const ssize_t n = ::pwrite(fd, tail.data(), tail.size(), offset);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    tail.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
   }
-  bool ok = WriteAll(fd, std::string_view(updated).substr(first));
-  ok = ok && ::ftruncate(fd, static_cast<off_t>(updated.size())) == 0;
-  return ok && ::fsync(fd) == 0;
+  return ::ftruncate(fd, static_cast<off_t>(updated.size())) == 0 && ::fsync(fd) == 0;
 }
 
 bool CanKeepOwner(const struct stat& info) {

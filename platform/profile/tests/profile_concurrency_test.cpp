@@ -1,6 +1,8 @@
 // Writers in other processes: killed in the middle of a write, several at
 // once, and one that runs out of room.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,8 +93,10 @@ TEST(ProfileConcurrency, AKilledWriterLeavesTheOldFileOrTheNew) {
     const std::int64_t now = CheckSequenceState(path);
     EXPECT_GE(now, writes + finished);  // no finished write is lost
     writes = now;
-    // The killed writer's temporary file, if it left one, went with the
-    // reads above, as at the next start.
+    // The killed writer's temporary file, if it left one, goes with the next
+    // write, even one that changes nothing (as the program's save at exit).
+    ASSERT_TRUE(WritePrivateProfileString(
+        "Value", "K0", std::to_string(GetPrivateProfileInt("Value", "K0", -1, path)), path));
     EXPECT_EQ(profile_test::Names(dir.path()), std::vector<std::string>{"Vellumbrix.INI"});
   }
   ASSERT_TRUE(WritePrivateProfileString("Value", "K0", "-1", path));
@@ -160,26 +164,80 @@ INSTANTIATE_TEST_SUITE_P(ProfileConcurrency, WritersAtOnce, testing::Values(fals
                            return param.param ? "InPlace" : "Replacing";
                          });
 
+// A file-size limit (ulimit -f) stands for a disk that fills up: the write
+// fails, leaving the old file, whether it replaces the file, writes it in
+// place or creates it, and no write runs into the limit (which would end the
+// writer by SIGXFSZ halfway).
 TEST(ProfileConcurrency, ADiskThatFillsUpLeavesTheOldFile) {
   struct Case {
+    const char* how;
     std::size_t value_length;
     bool fits;
   };
   // Files are limited to 4096 bytes: the first value fits, the second does not.
-  const Case cases[] = {{1000, true}, {8000, false}};
+  const Case cases[] = {{"replace", 1000, true},  {"replace", 8000, false},
+                        {"in place", 1000, true}, {"in place", 8000, false},
+                        {"create", 1000, true},   {"create", 8000, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.value_length);
+    SCOPED_TRACE(std::string(c.how) + " " + std::to_string(c.value_length));
     const ScratchDir dir;
     const std::string path = dir / "Vellumbrix.INI";
-    const std::string old = "[Value]\r\nPer=3\r\n";
-    WriteBytes(path, old);
+    const std::string how = c.how;
+    const std::string old = how == "create" ? "" : "[Value]\r\nPer=3\r\n";
+    std::vector<std::string> names{"Vellumbrix.INI"};
+    if (how != "create") {
+      WriteBytes(path, old);
+    }
+    if (how == "in place") {
+      ASSERT_EQ(::link(path.c_str(), (dir / "link.ini").c_str()), 0);
+      names.push_back("link.ini");
+    }
     Child writer = Spawn({kWriter, "fsize", "4096", path, "Big", std::to_string(c.value_length)},
                          false, false);
     const int status = writer.Wait();
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), c.fits ? 0 : 1);
-    EXPECT_EQ(ReadBytes(path),
-              c.fits ? old + "Big=" + std::string(c.value_length, 'x') + "\r\n" : old);
+    const std::string section = how == "create" ? "[Value]\r\n" : old;
+    if (c.fits) {
+      EXPECT_EQ(ReadBytes(path), section + "Big=" + std::string(c.value_length, 'x') + "\r\n");
+    } else if (how == "create") {
+      names.clear();
+    } else {
+      EXPECT_EQ(ReadBytes(path), old);
+    }
+    EXPECT_EQ(profile_test::Names(dir.path()), names);
+  }
+}
+
+// A lock another process keeps: the write gives up after a few seconds,
+// failing cleanly (the file as the holder leaves it) and saying so, and a
+// signal the writer handles meanwhile does not keep it waiting; a reader
+// gives up as well and reads the file without the lock.
+TEST(ProfileConcurrency, AWriteGivesUpOnALockKeptTooLong) {
+  for (const bool signalled : {false, true}) {
+    SCOPED_TRACE(signalled ? "SIGTERM during the wait" : "no signal");
+    const ScratchDir dir;
+    const std::string path = dir / "Vellumbrix.INI";
+    WriteBytes(path, "[Value]\r\nK=0\r\n");
+    const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    if (!signalled) {
+      // A reader gives up on the lock too, and reads the file all the same.
+      EXPECT_EQ(GetPrivateProfileInt("Value", "K", 9, path), 0);
+    }
+    Child writer = Spawn({kWriter, "patient", path}, false, false);
+    if (signalled) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ::kill(writer.pid, SIGTERM);
+    }
+    // The writer ends by itself; a writer that waited for ever would hang
+    // the test here.
+    const int status = writer.Wait();
+    ::close(holder);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), signalled ? 3 : 1);
+    EXPECT_EQ(ReadBytes(path), "[Value]\r\nK=0\r\n");
     EXPECT_EQ(profile_test::Names(dir.path()), std::vector<std::string>{"Vellumbrix.INI"});
   }
 }

@@ -286,28 +286,38 @@ TEST(ProfilePerUser, AFolderTheUserMayWriteKeepsTheRule) {
   EXPECT_EQ(Snapshot(dir.path()), before);
 }
 
-TEST(ProfileLitter, AStaleTemporaryGoesAtTheNextReadUnlessAWriterHoldsTheFile) {
+// A temporary file's writer holds a lock on it while it works: one nobody
+// holds is a dead writer's, removed by the next write, or by the next read
+// when the file itself is missing (a writer killed while creating it).
+TEST(ProfileLitter, AStaleTemporaryGoesUnlessItsWriterHoldsIt) {
   const ScratchDir dir;
   const std::string path = dir / "Vellumbrix.INI";
   const std::string temporary = dir / ".Vellumbrix.INI.tmp";
-  WriteBytes(path, "[Value]\r\nPer=4\r\n");
-  WriteBytes(temporary, "[Value]\r\nPer=");  // a writer killed before its rename
+  WriteBytes(temporary, "[Value]\r\nPer=4\r\n");  // whole, but never named
 
   {
-    // A writer at work holds the lock on the file: its temporary stays.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A writer at work holds the lock on its temporary: it stays.
+    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    EXPECT_EQ(AsOrdinaryUser([&] { return GetPrivateProfileInt("Value", "Per", 3, path); }), 4);
+    EXPECT_EQ(AsOrdinaryUser([&] { return GetPrivateProfileInt("Value", "Per", 3, path); }), 3);
     EXPECT_EQ(::access(temporary.c_str(), F_OK), 0);
     ::close(fd);
   }
+  // A file that is missing does not read as the temporary's text.
+  EXPECT_EQ(GetPrivateProfileInt("Value", "Per", 3, path), 3);
+  EXPECT_TRUE(Names(dir.path()).empty());
+
+  WriteBytes(path, "[Value]\r\nPer=4\r\n");
+  WriteBytes(temporary, "[Value]\r\nPer=");  // a writer killed before its rename
   EXPECT_EQ(GetPrivateProfileInt("Value", "Per", 3, path), 4);
+  // A write that changes nothing clears it as well as one that does.
+  ASSERT_TRUE(WritePrivateProfileString("Value", "Per", "4", path));
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"Vellumbrix.INI"});
-  // A write clears it as well.
   WriteBytes(temporary, "x");
   ASSERT_TRUE(WritePrivateProfileString("Value", "Per", "5", path));
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"Vellumbrix.INI"});
+  EXPECT_EQ(ReadBytes(path), "[Value]\r\nPer=5\r\n");
 }
 
 TEST(ProfileLitter, NothingIsCreatedWhereAWriteFailsOrChangesNothing) {

@@ -19,20 +19,37 @@
 // Writing replaces the file as a whole where it can: the new text goes to a
 // hidden temporary file beside it (".<name>.tmp"), which is flushed to disk
 // and renamed over the old one, so the file is at any moment either the old
-// one or the new one. A file in a folder the user may not write, a file with
-// more than one link and a file whose owner a new file could not keep are
-// written in place instead (from the first changed byte on, then cut to
-// length and flushed): a writer killed in the middle of it can leave the new
-// text up to some byte followed by the old text from that byte on; every
-// byte before the first change is always intact. Writers in several
-// processes exclude one another for the whole read-modify-write through a
-// lock on the file itself; nothing else is created beside the file, and a
-// temporary file left by a killed writer goes at the next read or write.
+// one or the new one; the new file keeps the old one's owner, mode and
+// extended attributes (its access list among them). A file that does not
+// exist yet appears only whole: the temporary gets the whole text first and
+// then takes the file's name by a hard link (or a rename that replaces
+// nothing), so a writer that made the file first is never overwritten. A
+// file in a folder the user may not write, a file with more than one link, a
+// file whose owner or attributes a new file could not keep are written in
+// place instead (from the first changed byte on, then cut to length and
+// flushed; a shorter text is padded with blanks up to the old length until
+// the cut): a writer killed in the middle can leave the new text followed by
+// a blank line, or, in a write cut inside, the new text up to some byte and
+// the old text from there on; every byte before the first change is always
+// intact. Writers in several processes exclude one another for the whole
+// read-modify-write through a lock on the file itself, and readers take it
+// shared, so that no reader sees half a write; a lock another process keeps
+// for more than a few seconds makes the write fail (said on standard error)
+// and the read go on without it. Nothing else is created beside the file; a
+// temporary file left by a killed writer goes at the next write, or at the
+// next read when the file itself is missing.
 //
 // Where neither the folder nor the file (if any) is the user's to write, a
 // per-user copy stands in for the file: "$XDG_CONFIG_HOME/vellumbrix/<name>"
-// (by default under "$HOME/.config"). Reads use it once it exists; the first
-// write creates it as a copy of the file, then changes it.
+// (by default under "<home>/.config", the home being HOME or, where HOME is
+// unset or not absolute, the password database's). Reads use it once it
+// exists; the first write creates it as a copy of the file, then changes it.
+// Missing folders are made for the user only; the "vellumbrix" folder is
+// used only when it is the user's and nobody else may write it (one of the
+// user's that others may write is closed first). Where the copy has no place
+// (no home, a folder that cannot be made or is another user's, a link that
+// leads nowhere) the write fails and says so on standard error, naming the
+// file: the values would be lost without a word otherwise.
 //
 // Every line the write does not concern stays byte for byte; lines the write
 // makes end in CR LF.

@@ -12,9 +12,19 @@
 //   profile_writer fsize <limit> <path> <key> <length>
 //       With files limited to <limit> bytes, writes a value of <length> bytes
 //       to <key> in section "Value"; exits 0 when the write reported success.
+//       SIGXFSZ keeps its default action: a write past the limit ends the
+//       writer by that signal.
 //   profile_writer alternate <path> <length>
 //       Sets K in section "Value" to <length> bytes of 'a', then of 'b', and
 //       so on, forever; writes one byte to stdout after each write.
+//   profile_writer shrink <path> <length>
+//       Sets K in section "Value" to <length> letters x, then one fewer, and
+//       so on down to one, then from <length> again, forever; writes one byte
+//       to stdout after each write.
+//   profile_writer patient <path>
+//       With a handler for SIGTERM that restarts interrupted calls (as the
+//       program's session end has), writes K=1 in section "Value" once;
+//       exits 0 when it succeeded, 1 when it failed, plus 2 when SIGTERM came.
 //   profile_writer module-path
 //       Waits for stdin to close, then prints its own full path.
 #include <sys/resource.h>
@@ -86,7 +96,6 @@ int Writer(const std::string& path, const std::string& id, int count) {
 }
 
 int SizeLimited(rlim_t limit, const std::string& path, const char* key, std::size_t length) {
-  ::signal(SIGXFSZ, SIG_IGN);
   const rlimit bound{limit, limit};
   if (::setrlimit(RLIMIT_FSIZE, &bound) != 0) {
     return 2;
@@ -101,6 +110,29 @@ int Alternate(const std::string& path, std::size_t length) {
       return 1;
     }
   }
+}
+
+int Shrink(const std::string& path, std::size_t length) {
+  for (;;) {
+    for (std::size_t n = length; n > 0; --n) {
+      if (!platform::WritePrivateProfileString(kSection, "K", std::string(n, 'x'), path) ||
+          ::write(STDOUT_FILENO, "+", 1) != 1) {
+        return 1;
+      }
+    }
+  }
+}
+
+volatile std::sig_atomic_t g_terminated = 0;
+
+int Patient(const std::string& path) {
+  struct sigaction action {};
+  action.sa_handler = [](int) { g_terminated = 1; };
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
+  const bool ok = platform::WritePrivateProfileString(kSection, "K", "1", path);
+  return (ok ? 0 : 1) + (g_terminated != 0 ? 2 : 0);
 }
 
 int ModulePath() {
@@ -126,9 +158,17 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "alternate") {
     return Alternate(argv[2], static_cast<std::size_t>(Number(argv[3])));
   }
+  if (args.size() == 3 && args[0] == "shrink") {
+    return Shrink(argv[2], static_cast<std::size_t>(Number(argv[3])));
+  }
+  if (args.size() == 2 && args[0] == "patient") {
+    return Patient(argv[2]);
+  }
   if (args.size() == 1 && args[0] == "module-path") {
     return ModulePath();
   }
-  std::fputs("usage: profile_writer sequence|writer|fsize|alternate|module-path ...\n", stderr);
+  std::fputs(
+      "usage: profile_writer sequence|writer|fsize|alternate|shrink|patient|module-path ...\n",
+      stderr);
   return 2;
 }
