@@ -83,8 +83,17 @@ rm -r "$scratch"
 
 grep -qx "Exec=\"$command\"" "$desktop" || fail "Exec does not name the installed command: $(grep Exec= "$desktop")"
 grep -qx "Icon=$id" "$desktop" || fail "Icon key"
-grep -q 'DVD作成のための計算機 1.1.0' "$desktop" || fail "version strings missing from the desktop entry"
+grep -qx 'Comment\[ja\]=DVD作成のための計算機' "$desktop" || fail "the Japanese comment: $(grep 'Comment\[ja\]' "$desktop")"
 grep -q '<release version="1.1.0"' "$metainfo" || fail "version missing from the metainfo"
+# The developer is a name, the summary does not repeat the program's, and
+# both commands are named.
+grep -qx '  <developer_name>Vellumbrix developers</developer_name>' "$metainfo" ||
+  fail "developer_name: $(grep developer_name "$metainfo")"
+summary=$(sed -n 's|^  <summary>\(.*\)</summary>$|\1|p' "$metainfo")
+[ -n "$summary" ] && ! grep -qi vellumbrix <<<"$summary" || fail "the summary: $summary"
+for binary in vellumbrix vellumbrix-calc; do
+  grep -qx "    <binary>$binary</binary>" "$metainfo" || fail "<provides> does not name $binary"
+done
 desktop-file-validate "$desktop"
 # With the network: every URL it names must answer. Strict: a missing content
 # rating or any other hint fails too.
