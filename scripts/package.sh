@@ -1,17 +1,51 @@
 #!/usr/bin/env bash
-# Builds the Debian package vellumbrix_<version>_amd64.deb into build/package,
-# with Debian's hardening flags and without the tests, and checks it with
-# lintian.
+# Builds the Debian packages from debian/ with dpkg-buildpackage into
+# build/package or the folder given: the source package (.dsc, with the
+# upstream tarball made from the tree) and the binary packages vellumbrix
+# (the window), vellumbrix-calc (the command line) and their -dbgsym
+# packages. First installs what debian/control's Build-Depends lists and
+# nothing more (apt-get build-dep), and lintian; then builds in a copy of
+# the tree, <folder>/vellumbrix-<version>, since dpkg-buildpackage writes
+# beside the folder it builds; then checks it all with lintian --pedantic.
+# Usage: scripts/package.sh [folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-scripts/deps.sh dpkg-dev file lintian
-eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
-cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELLUMBRIX_BUILD_TESTS=OFF -DVELLUMBRIX_BUILD_BENCH=OFF
-cmake --build build/package
-(cd build/package && cpack)
-deb=$(ls build/package/vellumbrix_*_amd64.deb)
-lintian --fail-on error,warning --display-info "$deb"
-echo "package: $deb"
+out=$(realpath -m "${1:-build/package}")
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+scripts/deps.sh dpkg-dev lintian
+if ! dpkg-checkbuilddeps >/dev/null 2>&1; then
+  echo "Installing the Build-Depends of debian/control"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends ./
+fi
+
+version=$(dpkg-parsechangelog -S Version)
+upstream=${version%-*}
+tree="$out/vellumbrix-$upstream"
+# The tree's files: git's, tracked or not ignored, in a checkout; otherwise
+# every file but the builds'.
+tree_files() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard |
+      while IFS= read -r -d '' f; do if [ -e "$f" ]; then printf '%s\0' "$f"; fi; done
+  else
+    find . \( -path ./build -o -path ./.git -o -path './obj-*' \) -prune -o ! -type d -print0
+  fi
+}
+rm -rf "$tree"
+mkdir -p "$tree"
+tree_files | tar -c --null -T - | tar -x -C "$tree"
+# The upstream tarball of the source package: the tree without debian/, in
+# a fixed order with the changelog's time, so that it too is the same at
+# every build.
+epoch=$(dpkg-parsechangelog -S Timestamp)
+(cd "$out" && tar -c --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner \
+  --exclude="vellumbrix-$upstream/debian" "vellumbrix-$upstream" | xz -9 >"vellumbrix_$upstream.orig.tar.xz")
+(cd "$tree" && dpkg-buildpackage -us -uc -jauto)
+changes="$out/vellumbrix_${version}_$(dpkg-architecture -q DEB_HOST_ARCH).changes"
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$changes"
+echo "packages in $out:"
+(cd "$out" && ls ./*.dsc ./*.deb ./*.changes)

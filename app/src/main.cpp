@@ -1,6 +1,7 @@
 // Vellumbrix.EXE: the calculator in a real window.
 #include <QApplication>
 
+#include "app/command_line.h"
 #include "app/main_app.h"
 #include "platform/help_viewer.h"
 #include "platform/qt/qt_view.h"
@@ -8,8 +9,12 @@
 #include "ui/resources.h"
 
 int main(int argc, char** argv) {
-  // Qt reads its own options (display, platform) from the command line; the
-  // calculator itself ignores it.
+  // --help and --version are answered before Qt looks for a display; Qt
+  // reads its own options (display, platform) from the rest, and the
+  // calculator itself ignores the command line.
+  if (const auto status = app::AnswerInformationOptions(argc, argv)) {
+    return *status;
+  }
   QApplication qt(argc, argv);
   platform::AfxState state;
   platform::qt::QtView view;

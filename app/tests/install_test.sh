@@ -37,41 +37,63 @@ for says in 'Vellumbrix 1.1.0' 'Vellumbrix.INI' 'XDG_CONFIG_HOME/vellumbrix/Vell
 done
 [ -f "$desktop" ] || fail "no desktop entry"
 [ -f "$metainfo" ] || fail "no metainfo"
-for size in 16 32 48 64 128; do
+sizes="16 24 32 48 64 128 256"
+for size in $sizes; do
   png="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
   [ -f "$png" ] || fail "no ${size}px icon"
   [ "$(identify -format '%wx%h' "$png")" = "${size}x${size}" ] || fail "icon $png is not ${size}px"
 done
 
-# Each size is drawn for it or a whole multiple of one: the 16-pixel picture
-# is not every other pixel of the 32, the 48 is the 16 three times over, the
-# 64 and the 128 the 32 twice and four times; the SVG shows the same picture.
+# Each size is right at that size. The small ones are drawn pixel by pixel:
+# every pixel wholly there or wholly not, and the 16 not every other pixel
+# of the 32. The large ones are the SVG rendered at their size, and the SVG
+# shows the 32-pixel picture. None is a smaller one scaled up.
 icons="$prefix/share/icons/hicolor"
 scratch="$prefix/scratch"
 mkdir "$scratch"
 png() { echo "$icons/${1}x${1}/apps/$id.png"; }
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true; }
+for size in 16 24 32 48; do
+  alphas=$(convert "$(png "$size")" -alpha extract -unique-colors txt:- | tail -n +2 | wc -l)
+  [ "$alphas" -le 2 ] || fail "the ${size}px icon has $alphas levels of opacity: not drawn for its size"
+done
 convert "$(png 32)" -sample 16x16 "$scratch/sampled.png"
 [ "$(differing "$(png 16)" "$scratch/sampled.png")" -gt 0 ] ||
   fail "the 16px icon is sampled from the 32px one"
-for pair in 16:48 32:64 32:128; do
-  from=${pair%:*} to=${pair#*:}
-  convert "$(png "$from")" -scale "$((to / from * 100))%" "$scratch/$to.png"
-  [ "$(differing "$(png "$to")" "$scratch/$to.png")" = 0 ] ||
-    fail "the ${to}px icon is not the ${from}px one scaled $((to / from)) times"
+for to in $sizes; do
+  for from in $sizes; do
+    [ "$from" -lt "$to" ] && [ $((to % from)) = 0 ] || continue
+    convert "$(png "$from")" -scale "$((to / from * 100))%" "$scratch/$to.png"
+    [ "$(differing "$(png "$to")" "$scratch/$to.png")" -gt 0 ] ||
+      fail "the ${to}px icon is the ${from}px one scaled $((to / from)) times"
+  done
 done
 svg="$icons/scalable/apps/$id.svg"
 [ -f "$svg" ] || fail "no scalable icon"
-rsvg-convert -w 32 -h 32 "$svg" -o "$scratch/svg.png"
-error=$(compare -metric RMSE "$scratch/svg.png" "$(png 32)" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true)
-awk -v e="$error" 'BEGIN { exit !(e < 0.12) }' ||
-  fail "the SVG at 32px is not the 32px picture (RMSE $error)"
+for size in 32 64 128 256; do
+  rsvg-convert -w "$size" -h "$size" "$svg" -o "$scratch/svg.png"
+  error=$(rmse "$scratch/svg.png" "$(png "$size")")
+  limit=0.001
+  [ "$size" = 32 ] && limit=0.12  # drawn by hand, against the SVG's smooth edges
+  awk -v e="$error" -v l="$limit" 'BEGIN { exit !(e < l) }' ||
+    fail "the SVG at ${size}px is not the ${size}px picture (RMSE $error)"
+done
 rm -r "$scratch"
 
 grep -qx "Exec=\"$command\"" "$desktop" || fail "Exec does not name the installed command: $(grep Exec= "$desktop")"
 grep -qx "Icon=$id" "$desktop" || fail "Icon key"
-grep -q 'DVD作成のための計算機 1.1.0' "$desktop" || fail "version strings missing from the desktop entry"
+grep -qx 'Comment\[ja\]=DVD作成のための計算機' "$desktop" || fail "the Japanese comment: $(grep 'Comment\[ja\]' "$desktop")"
 grep -q '<release version="1.1.0"' "$metainfo" || fail "version missing from the metainfo"
+# The developer is a name, the summary does not repeat the program's, and
+# both commands are named.
+grep -qx '  <developer_name>Vellumbrix developers</developer_name>' "$metainfo" ||
+  fail "developer_name: $(grep developer_name "$metainfo")"
+summary=$(sed -n 's|^  <summary>\(.*\)</summary>$|\1|p' "$metainfo")
+[ -n "$summary" ] && ! grep -qi vellumbrix <<<"$summary" || fail "the summary: $summary"
+for binary in vellumbrix vellumbrix-calc; do
+  grep -qx "    <binary>$binary</binary>" "$metainfo" || fail "<provides> does not name $binary"
+done
 desktop-file-validate "$desktop"
 # With the network: every URL it names must answer. Strict: a missing content
 # rating or any other hint fails too.

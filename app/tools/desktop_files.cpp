@@ -86,9 +86,7 @@ int main(int argc, char** argv) {
   const std::pair<std::string_view, std::string> values[] = {
       {"@VELLUMBRIX_VERSION@", Escape(ui::kVersion, xml)},
       {"@VELLUMBRIX_COMMENTS@", Escape(platform::Cp932ToUtf8(ui::kComments), xml)},
-      {"@VELLUMBRIX_FILE_DESCRIPTION@", Escape(ui::kFileDescription, xml)},
       {"@VELLUMBRIX_PRODUCT_NAME@", Escape(ui::kProductName, xml)},
-      {"@VELLUMBRIX_COPYRIGHT@", Escape(ui::kLegalCopyright, xml)},
       {"@VELLUMBRIX_INSTALLED_EXE@", ExecArgument(argv[3])},
   };
   for (const auto& [key, value] : values) {

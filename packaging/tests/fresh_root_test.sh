@@ -1,45 +1,48 @@
 #!/usr/bin/env bash
-# The Debian package on a fresh Debian 12: debootstrap a minimal bookworm
-# root, `apt install` the package into it with its dependencies, solve with
-# vellumbrix-calc, start the window as `vellumbrix` for an ordinary user (on
-# an Xvfb outside the root, whose socket is bound into it), find a saved
-# value again at the next start in that user's copy, then `apt remove` it and
-# find none of its files left. Needs root and Debian's package repository;
-# prints how long each step took.
-# Usage: packaging/tests/fresh_root_test.sh [vellumbrix_<version>_amd64.deb]
-#        (without one, scripts/package.sh builds it)
+# The Debian packages on fresh Debian 12 roots, debootstrapped once (minbase
+# bookworm) and copied for each step:
+#   build:  scripts/package.sh in a root of its own, which installs only the
+#           Build-Depends (and lintian) before dpkg-buildpackage;
+#   calc:   vellumbrix-calc installed alone: it solves, it brought in no Qt
+#           and no X library, and purging it leaves none of its files;
+#   window: vellumbrix installed alone with its Recommends: --version without
+#           a display, the window as an ordinary user (on an Xvfb outside the
+#           root, whose socket is bound into it), a saved value found again at
+#           the next start in that user's copy, then `apt remove` leaves none
+#           of its files and `apt purge` still finds it to purge.
+# Each installed package's Installed-Size is checked against its files.
+# Needs root and Debian's package repository; prints how long each step took.
+# Usage: packaging/tests/fresh_root_test.sh [folder holding the built .debs]
+#        (without one, the packages are built in the build root)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 [ "$(id -u)" -eq 0 ] || { echo "fresh_root_test: needs root (debootstrap, chroot)" >&2; exit 1; }
 scripts/deps.sh debootstrap xvfb xauth xdotool
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 title="Vellumbrix for making DVD"
+version=$(sed -n '1s/^vellumbrix (\([^)]*\)).*/\1/p' debian/changelog)
 
 start=$SECONDS
 step() { echo "== $(( SECONDS - start ))s: $*"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-deb=${1:-}
-if [ -z "$deb" ]; then
-  step "building the package"
-  scripts/package.sh >/dev/null
-  deb=$(ls build/package/vellumbrix_*_amd64.deb)
-fi
-deb=$(realpath "$deb")
-
+debs=${1:-}
+[ -z "$debs" ] || debs=$(realpath "$debs")
 work=$(mktemp -d)
-root="$work/root"
+roots=()
 xvfb_pid=
 app_pid=
 # Unmounts before removing, and removes nothing while a mount is left.
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  for m in "$root/tmp/.X11-unix" "$root/dev/pts" "$root/dev" "$root/proc"; do
-    if mountpoint -q "$m" 2>/dev/null; then umount "$m" || umount -l "$m" || true; fi
+  for root in "${roots[@]}"; do
+    for m in "$root/tmp/.X11-unix" "$root/dev/pts" "$root/dev" "$root/proc"; do
+      if mountpoint -q "$m" 2>/dev/null; then umount "$m" || umount -l "$m" || true; fi
+    done
   done
-  if grep -qF " $root/" /proc/self/mounts; then
-    echo "fresh_root_test: mounts left under $root; not removing it" >&2
+  if grep -qF " $work/" /proc/self/mounts; then
+    echo "fresh_root_test: mounts left under $work; not removing it" >&2
   else
     rm -rf "$work"
   fi
@@ -47,32 +50,126 @@ cleanup() {
 trap cleanup EXIT
 
 step "debootstrap --variant=minbase bookworm"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+debootstrap --variant=minbase bookworm "$work/pristine" "$mirror" >"$work/debootstrap.log" 2>&1 ||
   { tail -20 "$work/debootstrap.log" >&2; fail "debootstrap"; }
-mount -t proc proc "$root/proc"
-mount --bind /dev "$root/dev"
-mount --bind /dev/pts "$root/dev/pts"
+chroot "$work/pristine" apt-get update -qq
+
+# A fresh copy of the pristine root, with /proc and /dev; sets $root.
+new_root() {
+  root="$work/$1"
+  cp -a "$work/pristine" "$root"
+  roots+=("$root")
+  mount -t proc proc "$root/proc"
+  mount --bind /dev "$root/dev"
+  mount --bind /dev/pts "$root/dev/pts"
+}
 in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
-
-step "apt install ./$(basename "$deb")"
-cp "$deb" "$root/tmp/"
-in_root apt-get update -qq
-in_root env DEBIAN_FRONTEND=noninteractive apt install -y -q "./tmp/$(basename "$deb")" \
-  >"$work/install.log" 2>&1 || { tail -30 "$work/install.log" >&2; fail "apt install"; }
-grep -E '^(Need to get|After this operation)' "$work/install.log" || true
-in_root dpkg-query -W -f='${Status}\n' vellumbrix | grep -q 'install ok installed' ||
-  fail "vellumbrix is not installed"
+# The packages' sizes in KiB as dpkg counts them: the installed packages' sum.
+installed_kib() { in_root dpkg-query -W -f='${Installed-Size}\n' | awk '{ s += $1 } END { print s }'; }
+# Installs the named .deb files of $debs into $root with apt, recommended
+# packages too, and prints what apt says it fetches and takes.
+apt_install() {
+  local files=()
+  for name in "$@"; do
+    cp "$debs/$name" "$root/tmp/"
+    files+=("./tmp/$name")
+  done
+  in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${files[@]}" \
+    >"$work/install.log" 2>&1 || { tail -30 "$work/install.log" >&2; fail "apt install $*"; }
+  grep -E '^(Need to get|After this operation)' "$work/install.log" || true
+}
+# Installed-Size as dpkg-gencontrol counts it: each file's KiB rounded up,
+# one for every folder, link or other entry, and the package's control
+# folder (DEBIAN) too: one, and its maintainer scripts (kept by dpkg in
+# /var/lib/dpkg/info).
+check_installed_size() {
+  local package=$1 field counted
+  field=$(in_root dpkg-query -W -f='${Installed-Size}' "$package")
+  counted=$(in_root dpkg -L "$package" | while IFS= read -r path; do
+    if [ -f "$root$path" ] && [ ! -L "$root$path" ]; then
+      echo $(( ($(stat -c %s "$root$path") + 1023) / 1024 ))
+    else
+      echo 1
+    fi
+  done | awk '{ s += $1 } END { print s + 1 }')
+  for script in preinst postinst prerm postrm; do
+    script="$root/var/lib/dpkg/info/$package.$script"
+    if [ -f "$script" ]; then counted=$(( counted + ($(stat -c %s "$script") + 1023) / 1024 )); fi
+  done
+  [ "$field" = "$counted" ] || fail "$package: Installed-Size $field, its files $counted KiB"
+  echo "ok: $package Installed-Size $field KiB, as its files"
+}
 # The package's paths, each with its kind: d a folder, f anything else.
-in_root dpkg -L vellumbrix | while IFS= read -r path; do
-  if [ -d "$root$path" ] && [ ! -L "$root$path" ]; then echo "d $path"; else echo "f $path"; fi
-done >"$work/files"
+list_paths() {
+  in_root dpkg -L "$1" | while IFS= read -r path; do
+    if [ -d "$root$path" ] && [ ! -L "$root$path" ]; then echo "d $path"; else echo "f $path"; fi
+  done
+}
+# Every file and link of a list is gone, and every folder of the package's
+# own; shared folders (/usr/share/icons/hicolor/16x16/apps, ...) stay.
+check_gone() {
+  local left=() kind path
+  while read -r kind path; do
+    if [ "$kind" = f ] && { [ -e "$root$path" ] || [ -L "$root$path" ]; }; then left+=("$path"); fi
+    if [ "$kind" = d ] && [[ "$path" == *vellumbrix* ]] && [ -e "$root$path" ]; then left+=("$path"); fi
+  done <"$1"
+  [ ${#left[@]} -eq 0 ] || fail "left behind: ${left[*]}"
+  echo "ok: none of the $(wc -l <"$1") paths is left"
+}
 
-step "vellumbrix-calc"
+if [ -z "$debs" ]; then
+  step "build: scripts/package.sh, installing the Build-Depends"
+  new_root build
+  # The checker first, so that what the build itself installs shows apart.
+  before=$(installed_kib)
+  in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    dpkg-dev lintian >"$work/lintian.log" 2>&1 || { tail -20 "$work/lintian.log" >&2; fail "lintian"; }
+  checker=$(installed_kib)
+  mkdir "$root/src"
+  tar -c --exclude=./build --exclude=./.git --exclude='./obj-*' . | tar -x -C "$root/src"
+  in_root bash -c 'cd /src && scripts/package.sh /out' >"$work/build.log" 2>&1 ||
+    { tail -40 "$work/build.log" >&2; fail "scripts/package.sh in a fresh root"; }
+  echo "installed: $(( ($(installed_kib) - checker) / 1024 )) MiB for the Build-Depends," \
+    "$(( (checker - before) / 1024 )) MiB for dpkg-dev and lintian"
+  debs="$work/debs"
+  mkdir "$debs"
+  cp "$root"/out/*.deb "$debs/"
+  ls "$debs"
+fi
+for name in vellumbrix vellumbrix-calc vellumbrix-dbgsym vellumbrix-calc-dbgsym; do
+  [ -f "$debs/${name}_${version}_amd64.deb" ] || fail "no ${name}_${version}_amd64.deb in $debs"
+done
+
+step "calc: apt install ./vellumbrix-calc_${version}_amd64.deb alone"
+new_root calc
+apt_install "vellumbrix-calc_${version}_amd64.deb"
 out=$(in_root vellumbrix-calc --audio 448 --time 7200 --size 4700MB)
 grep -qx 'video=4697' <<<"$out" || fail "vellumbrix-calc printed: $out"
 echo "$out" | head -2
+graphical=$(in_root dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' |
+  grep -E '^(libqt|qt6-|libx11|libxcb|libwayland|libgl|fonts-)' || true)
+[ -z "$graphical" ] || fail "vellumbrix-calc brought in: $graphical"
+echo "ok: no Qt, X or Wayland library installed"
+check_installed_size vellumbrix-calc
+list_paths vellumbrix-calc >"$work/calc-files"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q vellumbrix-calc >"$work/purge.log" 2>&1 ||
+  { tail -20 "$work/purge.log" >&2; fail "apt purge vellumbrix-calc"; }
+check_gone "$work/calc-files"
 
-step "the window, as an ordinary user"
+step "window: apt install ./vellumbrix_${version}_amd64.deb alone"
+new_root window
+apt_install "vellumbrix_${version}_amd64.deb"
+for package in vellumbrix qt6-wayland fonts-ipafont-gothic; do
+  in_root dpkg-query -W -f='${Status}\n' "$package" | grep -q 'install ok installed' ||
+    fail "$package is not installed"
+done
+echo "ok: with qt6-wayland (recommended) and the Japanese font"
+check_installed_size vellumbrix
+list_paths vellumbrix >"$work/files"
+in_root vellumbrix --version | grep -qx "vellumbrix (Vellumbrix) ${version%-*}" ||
+  fail "vellumbrix --version without a display"
+
+step "window: as an ordinary user"
 in_root useradd --create-home --shell /bin/bash dvduser
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -124,16 +221,14 @@ run_window Tab Return
 cmp -s "$copy" "$work/expected" || { od -c "$copy" >&2; fail "the next start did not find the size"; }
 echo "ok: the value saved is found at the next start"
 
-step "apt remove vellumbrix"
-in_root env DEBIAN_FRONTEND=noninteractive apt remove -y -q vellumbrix >"$work/remove.log" 2>&1 ||
+step "window: apt remove vellumbrix, then apt purge vellumbrix"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -q vellumbrix >"$work/remove.log" 2>&1 ||
   { tail -20 "$work/remove.log" >&2; fail "apt remove"; }
-# Every file and link is gone, and so is every folder of the package's own;
-# shared folders (/usr/share/icons/hicolor/16x16/apps, ...) stay for others.
-left=()
-while read -r kind path; do
-  if [ "$kind" = f ] && { [ -e "$root$path" ] || [ -L "$root$path" ]; }; then left+=("$path"); fi
-  if [ "$kind" = d ] && [[ "$path" == *vellumbrix* ]] && [ -e "$root$path" ]; then left+=("$path"); fi
-done <"$work/files"
-[ ${#left[@]} -eq 0 ] || fail "left after apt remove: ${left[*]}"
-echo "ok: apt remove left none of the package's $(wc -l <"$work/files") paths"
+check_gone "$work/files"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q vellumbrix >"$work/purge.log" 2>&1 ||
+  { tail -20 "$work/purge.log" >&2; fail "apt purge after apt remove"; }
+if in_root dpkg-query -W -f='${Status}\n' vellumbrix 2>/dev/null | grep -qv 'not-installed'; then
+  fail "vellumbrix is still known to dpkg after purge: $(in_root dpkg-query -W -f='${Status}' vellumbrix)"
+fi
+echo "ok: purged"
 step "done"
