@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessible_names.h"
 #include "platform/codepage.h"
 #include "ui/resource.h"
 #include "ui/version.h"
@@ -91,6 +92,69 @@ TEST(Resources, AboutBoxStringsAndIcon) {
   EXPECT_EQ(icon->PixelAt(0, 0) >> 24, 0U) << "transparent corner";
   EXPECT_EQ(icon->PixelAt(13, 13) >> 24, 0U) << "the disc's hole";
   EXPECT_EQ(icon->PixelAt(24, 22) >> 24, 0xFFU) << "the calculator";
+}
+
+// What a reader is told of the main window, read off its layout: each field
+// named by its row, the time text a label of the seconds, each clear button
+// described by the fields beside it; nothing else named beyond its text.
+TEST(Resources, MainWindowAsAReaderHasIt) {
+  const auto* d = ui::CalculatorResources()->FindDialog(ui::IDD_MAIN);
+  ASSERT_NE(d, nullptr);
+  const std::vector<platform::AccessibleText> texts = platform::AccessibleTexts(*d);
+  ASSERT_EQ(texts.size(), d->controls.size());
+  auto index_of = [&](int id) {
+    for (std::size_t i = 0; i < d->controls.size(); ++i) {
+      if (d->controls[i].id == id) {
+        return i;
+      }
+    }
+    ADD_FAILURE() << "no control " << id;
+    return std::size_t{0};
+  };
+  // The static texts by their place in the template.
+  enum : int { kVideo = 13, kVideoKbps, kAudio, kAudioKbps, kTime, kSec, kSize, kMByte };
+  constexpr int kKByte = 22;
+  constexpr int kMinutes = 23;
+  const int time_text = static_cast<int>(index_of(ui::IDC_TIME_TEXT));
+  const int percent_label = static_cast<int>(index_of(ui::IDC_PER_LABEL));
+  struct {
+    int id;
+    const char* name;
+    std::vector<int> labels;
+  } const fields[] = {
+      {ui::IDC_SIZE_KB, "Size KByte", {kSize, kKByte}},
+      {ui::IDC_SIZE_MB, "Size MByte", {kSize, kMByte}},
+      {ui::IDC_SECONDS, "Time 秒", {kTime, kSec, time_text}},
+      {ui::IDC_MINUTES, "Time 分台", {kTime, kMinutes}},
+      {ui::IDC_AUDIO, "Audio Kbps", {kAudio, kAudioKbps}},
+      {ui::IDC_VIDEO, "Video Kbps", {kVideo, kVideoKbps}},
+      {ui::IDC_PER, "％増", {percent_label}},
+  };
+  for (const auto& f : fields) {
+    const platform::AccessibleText& t = texts[index_of(f.id)];
+    EXPECT_EQ(t.name, J(f.name)) << f.id;
+    EXPECT_EQ(t.labels, f.labels) << f.id;
+    EXPECT_EQ(t.description, "") << f.id;
+  }
+  struct {
+    int id;
+    const char* description;
+  } const buttons[] = {
+      {ui::IDC_CLEAR_SIZE, "Size KByte, Size MByte"},
+      {ui::IDC_CLEAR_TIME, "Time 秒, Time 分台"},
+      {ui::IDC_CLEAR_AUDIO, "Audio Kbps"},
+      {ui::IDC_CLEAR_VIDEO, "Video Kbps"},
+      {ui::IDC_CALC, ""},
+      {platform::IDOK, ""},
+      {platform::IDCANCEL, ""},
+      {ui::IDC_HOSEI, ""},
+  };
+  for (const auto& b : buttons) {
+    const platform::AccessibleText& t = texts[index_of(b.id)];
+    EXPECT_EQ(t.description, J(b.description)) << b.id;
+    EXPECT_EQ(t.name, "") << b.id;
+    EXPECT_TRUE(t.labels.empty()) << b.id;
+  }
 }
 
 TEST(Resources, ListItemsInStoredOrder) {

@@ -56,7 +56,10 @@ class Journey:
 
 
 def parse_journeys(path):
+    """The control names (template order), the names of those the template
+    hides (a reader's tree leaves them out while hidden) and the journeys."""
     controls = []
+    hidden = set()
     journeys = []
     current = None
     with open(path, encoding="utf-8") as f:
@@ -75,6 +78,8 @@ def parse_journeys(path):
                     known["onward"] = True
             if words[0] == "control":
                 controls.append(words[1])
+                if words[2:] == ["hidden"]:
+                    hidden.add(words[1])
             elif words[0] == "journey":
                 current = Journey(words[1])
                 journeys.append(current)
@@ -88,7 +93,7 @@ def parse_journeys(path):
                 current.steps.append(Step(line_no, words, known))
                 if words[0] == "end" and known:
                     current.known_settings = known
-    return controls, journeys
+    return controls, hidden, journeys
 
 
 # ---------------------------------------------------------------------------
@@ -156,9 +161,10 @@ class ProgramSide:
 class LinuxSide(ProgramSide):
     name = "linux"
 
-    def __init__(self, exe, controls, folder):
+    def __init__(self, exe, controls, hidden, folder):
         self.exe = exe
         self.controls = controls
+        self.hidden = hidden
         self.folder = folder
         self.proc = None
         self.rects = {}
@@ -225,12 +231,16 @@ class LinuxSide(ProgramSide):
             if "visible" not in states:
                 continue
             if role == "dialog" and top.name == TITLE:
+                # The controls in template order; a hidden one is not in the
+                # tree, so the others stand in their order without it.
                 children = [top.getChildAtIndex(i) for i in range(top.childCount)]
-                children.reverse()  # the accessible order is the reverse of creation
-                if len(children) != len(self.controls):
+                shown = [name for name in self.controls if name not in self.hidden]
+                if len(children) != len(shown):
                     state["main"] = "%d controls" % len(children)
                     continue
-                for name, acc in zip(self.controls, children):
+                for name in self.hidden:
+                    state[name] = "hidden"
+                for name, acc in zip(shown, children):
                     st = self._states(acc)
                     r = acc.getRoleName()
                     fields = []
@@ -316,9 +326,10 @@ class WineSide(ProgramSide):
     END_TIMEOUT = 15  # a Wine program ends more slowly
     name = "wine"
 
-    def __init__(self, exe, inspector, controls, folder):
+    def __init__(self, exe, inspector, controls, hidden, folder):
         self.exe = exe
         self.controls = controls
+        self.hidden = hidden
         self.folder = folder
         self.inspector_exe = inspector
         self.proc = None
@@ -417,6 +428,9 @@ class WineSide(ProgramSide):
                     if sel != "-":
                         selections[name] = sel
                     state[name] = "text=%s %s" % (self._unescape(text), " ".join(fields))
+                    if name in self.hidden and vis == "0":
+                        # What a reader's tree shows of it on the other side.
+                        state[name] = "hidden"
                     self.rects[name] = tuple(int(v) for v in rect.split())
             elif t["caption"] == ABOUT_TITLE:
                 # An icon static's text is its icon's resource number.
@@ -650,12 +664,15 @@ ACTIONS = {"char", "key", "click", "rightclick", "arrow", "pick", "paste", "clip
 KNOWN_KEYS = {"wine", "parts", "model", "reading"}
 
 
-def check(controls, journeys):
+def check(controls, hidden, journeys):
     """The faults a journeys file can have, as messages."""
     faults = []
     if len(controls) != 29 or len(set(controls)) != 29:
         faults.append("%d control names (%d distinct), the template has 29" %
                       (len(controls), len(set(controls))))
+    if hidden != {"IDOK", "IDCANCEL"}:
+        faults.append("hidden controls %s; the template hides IDOK and IDCANCEL" %
+                      ", ".join(sorted(hidden)))
     names = {j.name for j in journeys}
     if len(names) != len(journeys):
         faults.append("two journeys have the same name")
@@ -699,15 +716,16 @@ def main():
     ap.add_argument("--side", choices=["linux", "wine"],
                     help="run one side only and show what it shows after each step")
     args = ap.parse_args()
-    controls, journeys = parse_journeys(args.journeys)
+    controls, hidden, journeys = parse_journeys(args.journeys)
     if args.check:
-        faults = check(controls, journeys)
+        faults = check(controls, hidden, journeys)
         for fault in faults:
             print(fault)
         print("%d journeys, %d steps" % (len(journeys), sum(len(j.steps) for j in journeys)))
         return 1 if faults else 0
-    linux = LinuxSide(args.linux, controls, os.path.join(args.work, "linux"))
-    wine = WineSide(args.windows, args.inspector, controls, os.path.join(args.work, "wine"))
+    linux = LinuxSide(args.linux, controls, hidden, os.path.join(args.work, "linux"))
+    wine = WineSide(args.windows, args.inspector, controls, hidden,
+                    os.path.join(args.work, "wine"))
     unexplained = 0
     explained = 0
     try:

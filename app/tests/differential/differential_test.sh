@@ -22,9 +22,16 @@ command -v xclip >/dev/null || skip "no xclip"
 
 # A session bus of its own, for the accessibility bus the Linux window is
 # read through.
+# The accessibility bus's socket lies in $XDG_RUNTIME_DIR (without one, in
+# a folder of the user's that every session shares, so that two tests at
+# once would talk to each other's bus): a folder of the test's own.
 if [ -z "${VELLUMBRIX_DIFFERENTIAL_BUS:-}" ]; then
-  VELLUMBRIX_DIFFERENTIAL_BUS=1 exec dbus-run-session -- bash "$0" "$linux_exe" "$windows_exe" \
-    "$inspector" "$prefix" "$@"
+  runtime=$(mktemp -d)
+  status=0
+  XDG_RUNTIME_DIR=$runtime VELLUMBRIX_DIFFERENTIAL_BUS=1 dbus-run-session -- bash "$0" "$linux_exe" "$windows_exe" \
+    "$inspector" "$prefix" "$@" || status=$?
+  rm -rf "$runtime"
+  exit "$status"
 fi
 
 source "$here/../window/xvfb.sh"

@@ -19,8 +19,8 @@ int Length(const std::string& text) { return static_cast<int>(text.size()); }
 void Show(HWND combo, int index) {
   Model::SetCurSel(combo, index);
   EditControl::EmptyUndo(combo);  // the list writes the field, as WM_SETTEXT does
-  Model::SetText(combo, combo->Items()[static_cast<std::size_t>(index)]);
-  Model::SetSelection(combo, {0, Length(combo->Text())});
+  const std::string& item = combo->Items()[static_cast<std::size_t>(index)];
+  Model::SetTextAndSelection(combo, item, {0, Length(item)});
 }
 
 // The item a move key leads to from `current`.
@@ -92,8 +92,7 @@ void ComboList::Shut(HWND combo, Close how, const Notify& notify) {
       }
       Model::SetCurSel(combo, combo->drop_cur_sel_);
       EditControl::EmptyUndo(combo);
-      Model::SetText(combo, combo->drop_text_);
-      Model::SetSelection(combo, combo->drop_selection_);
+      Model::SetTextAndSelection(combo, combo->drop_text_, combo->drop_selection_);
       break;
   }
   Model::SetDroppedDown(combo, false);

@@ -144,9 +144,8 @@ bool EditControl::Replace(HWND control, std::string_view text, bool by_user) {
   if (by_user) {
     Model::UserEdit(control, text, false);
   } else {
-    Model::SetText(control, Replaced(control, text));
     const int caret = start + Length(text);
-    Select(control, caret, caret);
+    Model::SetTextAndSelection(control, Replaced(control, text), {caret, caret});
   }
   return true;
 }

@@ -182,6 +182,15 @@ void Model::SetSelection(HWND window, TextSelection selection) {
   Change(window, &Window::selection_, selection, &ViewObserver::OnSelectionChanged);
 }
 
+void Model::SetTextAndSelection(HWND window, std::string text, TextSelection selection) {
+  const TextSelection before = window->selection_;
+  window->selection_ = selection;
+  SetText(window, std::move(text));
+  if (before != selection) {
+    ForEachObserver([&](ViewObserver& o) { o.OnSelectionChanged(window); });
+  }
+}
+
 void Model::SetCheck(HWND window, int state) {
   Change(window, &Window::check_, state, &ViewObserver::OnCheckChanged);
 }
@@ -372,8 +381,7 @@ WORD Model::UserEdit(HWND control, std::string_view text, bool whole) {
     updated += control->text_.substr(high);
     caret = static_cast<int>(low + text.size());
   }
-  SetText(control, std::move(updated));
-  SetSelection(control, {caret, caret});
+  SetTextAndSelection(control, std::move(updated), {caret, caret});
   if (control->kind_ == WindowKind::kComboBox) {
     // The list follows the field only while it is open.
     const int match = control->dropped_down_ && !control->text_.empty()

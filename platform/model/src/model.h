@@ -39,6 +39,10 @@ struct Model {
 
   static void SetText(HWND window, std::string text);
   static void SetSelection(HWND window, TextSelection selection);
+  // A new text with the selection that goes with it: an observer told of
+  // the text finds that selection already, then hears of the selection if
+  // it changed.
+  static void SetTextAndSelection(HWND window, std::string text, TextSelection selection);
   static void SetCheck(HWND window, int state);
   static void SetEnabled(HWND window, bool enabled);
   static void SetVisible(HWND window, bool visible);

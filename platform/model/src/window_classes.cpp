@@ -189,8 +189,7 @@ LRESULT WindowClasses::ClassProc(HWND window, UINT message, WPARAM wparam, LPARA
 LRESULT WindowClasses::EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SETTEXT:
-      Model::SetText(window, std::string(LparamText(lparam)));
-      Model::SetSelection(window, {0, 0});
+      Model::SetTextAndSelection(window, std::string(LparamText(lparam)), {0, 0});
       EditControl::EmptyUndo(window);
       NotifyParent(window, EN_CHANGE);
       return TRUE;
@@ -245,8 +244,7 @@ LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARA
   switch (message) {
     case WM_SETTEXT:
       // The field only: no notification, the list selection stays.
-      Model::SetText(window, std::string(LparamText(lparam)));
-      Model::SetSelection(window, {0, 0});
+      Model::SetTextAndSelection(window, std::string(LparamText(lparam)), {0, 0});
       EditControl::EmptyUndo(window);
       return TRUE;
     // The field's clipboard messages; the program's changes raise no
@@ -318,8 +316,7 @@ LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARA
       window->items_.clear();
       detail::ForEachObserver([&](ViewObserver& o) { o.OnListCleared(window); });
       Model::SetCurSel(window, -1);
-      Model::SetText(window, {});
-      Model::SetSelection(window, {0, 0});
+      Model::SetTextAndSelection(window, std::string(), {0, 0});
       return CB_OKAY;
     case CB_GETCOUNT:
       return count;
@@ -330,15 +327,15 @@ LRESULT WindowClasses::ComboProc(HWND window, UINT message, WPARAM wparam, LPARA
       EditControl::EmptyUndo(window);
       if (index < 0 || index >= count) {
         Model::SetCurSel(window, -1);
-        Model::SetText(window, {});
-        Model::SetSelection(window, {0, 0});
+        Model::SetTextAndSelection(window, std::string(), {0, 0});
         return CB_ERR;
       }
       Model::SetCurSel(window, index);
-      Model::SetText(window, window->Items()[static_cast<std::size_t>(index)]);
+      const std::string& item = window->Items()[static_cast<std::size_t>(index)];
       const bool focused = window->Parent() != nullptr && window->Parent()->Focus() == window;
-      const int length = Length(window->Text());
-      Model::SetSelection(window, focused ? TextSelection{0, length} : TextSelection{0, 0});
+      const int length = Length(item);
+      Model::SetTextAndSelection(window, item,
+                                 focused ? TextSelection{0, length} : TextSelection{0, 0});
       return index;
     }
     case CB_GETLBTEXT:

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "accessibility.h"
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_text.h"
 #include "widgets.h"
@@ -17,7 +18,11 @@ namespace platform::qt::detail {
 namespace {
 
 // Runs `change` on a combo box's widget with the widget's signals blocked;
-// false when the combo box has no widget or the view is detached.
+// false when the combo box has no widget or the view is detached. Qt writes
+// the current item's text into the field when the list or its current item
+// changes, which the model may not have done (or not yet): the field gets
+// back what it showed, unheard, so that the reader hears only the model's
+// own change of it, when the mirror puts that in.
 template <class Change>
 bool ChangeList(const DialogWidgets& widgets, HWND combo, Change change) {
   ComboBox* box = widgets.ComboOf(combo);
@@ -25,8 +30,47 @@ bool ChangeList(const DialogWidgets& widgets, HWND combo, Change change) {
     return false;
   }
   const QSignalBlocker block(box);
+  TextField* field = box->Field();
+  const QString shown = field->text();
+  const QuietText quiet(field);
   change(*box);
+  if (field->text() != shown) {
+    field->setText(shown);
+  }
   return true;
+}
+
+// Puts `now` into a field that shows `before` by replacing only the span
+// that differs, so that a reader hears the one change (a typed digit as its
+// insertion) and not the whole text removed and inserted again.
+void ReplaceChangedSpan(TextField& field, const QString& before, const QString& now) {
+  qsizetype prefix = 0;
+  const qsizetype shorter = std::min(before.size(), now.size());
+  while (prefix < shorter && before[prefix] == now[prefix]) {
+    ++prefix;
+  }
+  if (prefix > 0 && before[prefix - 1].isHighSurrogate()) {
+    --prefix;  // not inside a character
+  }
+  qsizetype suffix = 0;
+  while (suffix < shorter - prefix &&
+         before[before.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  if (suffix > 0 && before[before.size() - suffix].isLowSurrogate()) {
+    --suffix;
+  }
+  const auto removed = static_cast<int>(before.size() - prefix - suffix);
+  const QString inserted = now.mid(prefix, now.size() - prefix - suffix);
+  {
+    const QuietText quiet(&field);  // where the change goes is no change to hear
+    field.setSelection(static_cast<int>(prefix), removed);
+  }
+  if (inserted.isEmpty()) {
+    field.del();
+  } else {
+    field.insert(inserted);  // replaces the selected span
+  }
 }
 
 // How far a top-level window's frame reaches beyond its client area.
@@ -90,7 +134,7 @@ void DialogMirror::SyncField(HWND control) {
   const QSignalBlocker block(field);
   const MappedText text(control->Text());
   if (field->text() != text.Text()) {
-    field->setText(text.Text());
+    ReplaceChangedSpan(*field, field->text(), text.Text());
   }
   const TextSelection selection = control->Selection();
   const int start = text.PositionOf(selection.start);

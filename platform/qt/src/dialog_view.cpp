@@ -1,5 +1,6 @@
 #include "dialog_view.h"
 
+#include "accessibility.h"
 #include "dialog_builder.h"
 #include "platform/view.h"
 #include "widgets.h"
@@ -9,7 +10,9 @@ namespace platform::qt::detail {
 DialogView::DialogView(Dispatcher& dispatcher, HWND dialog, QWidget* owner, bool modal)
     : mirror_(widgets_), input_(widgets_, mirror_, dispatcher) {
   widgets_.dialog = dialog;
+  InstallAccessibility();
   const QSize client = BuildDialog(widgets_, owner, modal, input_, input_);
+  DescribeDialog(widgets_);
   for (HWND control : dialog->Children()) {
     mirror_.Fill(control);
   }

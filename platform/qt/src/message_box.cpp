@@ -82,6 +82,7 @@ int ExecMessageBox(QWidget* owner, std::string_view text, std::string_view capti
   box.setWindowTitle(FromCp932(caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(FromCp932(text));
+  box.setAccessibleDescription(box.text());  // a reader's alert says its text with its caption
   box.setIcon(BoxIconFor(type));
   const std::vector<BoxButton> buttons = ButtonsFor(type);
   std::vector<std::pair<QAbstractButton*, int>> ids;
