@@ -11,6 +11,11 @@ int main(int argc, char** argv) {
   // Qt reads its own options (display, platform) from the command line; the
   // calculator itself ignores it.
   QApplication qt(argc, argv);
+  // The desktop entry's ID names the window for launchers and docks: Qt
+  // gives it as the Wayland app_id, and under X11 the application's name is
+  // the class of WM_CLASS (otherwise the name the program was started by).
+  QGuiApplication::setDesktopFileName(QStringLiteral(VELLUMBRIX_APP_ID));
+  QCoreApplication::setApplicationName(QStringLiteral(VELLUMBRIX_APP_ID));
   platform::AfxState state;
   platform::qt::QtView view;
   ui::InstallCalculatorResources();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The calculator as a native Wayland client under Weston. Headless: its main
-# window appears on the compositor's output (the client's protocol log and a
+# window appears on the compositor's output with the desktop entry's app_id (the
+# client's protocol log and a
 # screenshot, kept as <screenshot.png>), and SIGTERM, the end of the session,
 # saves the values; nothing can type there, so the values saved are the ones
 # read at the start, written without the leading zeros the file had, which
@@ -48,6 +49,10 @@ done
 sed -n '/ack_configure/,$p' "$log" | grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' ||
   fail "the main window got no buffer"
 echo "ok: the main window is a Wayland toplevel ($toplevel) with a buffer"
+# Its app_id is the desktop entry's ID, which shells match with the entry.
+grep -qF -- "-> $toplevel.set_app_id(\"io.github.vellumbrix.Vellumbrix\")" "$log" ||
+  fail "the main window's app_id is not the desktop entry's ID: $(grep -o 'set_app_id(.*)' "$log")"
+echo "ok: the main window's app_id is the desktop entry's ID"
 
 # On the output, below the panel: a window-sized area of the dialog's
 # background colour (Qt's grey, whose shade differs by a step between an
