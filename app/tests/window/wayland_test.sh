@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The calculator as a native Wayland client under Weston. Headless: its main
-# window appears on the compositor's output with the desktop entry's app_id (the
-# client's protocol log and a
-# screenshot, kept as <screenshot.png>), and SIGTERM, the end of the session,
-# saves the values; nothing can type there, so the values saved are the ones
+# window appears on the compositor's output with the desktop entry's app_id
+# (the client's protocol log and a screenshot, kept as <screenshot.png>), and
+# SIGTERM, the end of the session, saves the values; nothing can type there, so the values saved are the ones
 # read at the start, written without the leading zeros the file had, which
 # shows that the save ran. In a window on an Xvfb, where Weston has a seat:
 # a size typed into the window is saved at SIGTERM, a message box open at
