@@ -1,11 +1,32 @@
 // Vellumbrix.EXE: the calculator in a real window.
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include "app/main_app.h"
 #include "platform/help_viewer.h"
 #include "platform/qt/qt_view.h"
 #include "platform/qt/session_end.h"
 #include "ui/resources.h"
+
+namespace {
+
+// The picture drawn for the desktop's small icon. The window's icon is the
+// dialog's (32 pixels); this is the size it lacks, and 48 pixels is it three
+// times, pixel for pixel.
+#include "icon_16.xpm"
+
+QIcon SmallIcons() {
+  const QImage small(vellumbrix_icon_16_xpm);
+  QIcon icons;
+  icons.addPixmap(QPixmap::fromImage(small));
+  icons.addPixmap(QPixmap::fromImage(
+      small.scaled(small.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  return icons;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Qt reads its own options (display, platform) from the command line; the
@@ -16,6 +37,7 @@ int main(int argc, char** argv) {
   // the class of WM_CLASS (otherwise the name the program was started by).
   QGuiApplication::setDesktopFileName(QStringLiteral(VELLUMBRIX_APP_ID));
   QCoreApplication::setApplicationName(QStringLiteral(VELLUMBRIX_APP_ID));
+  QApplication::setWindowIcon(SmallIcons());
   platform::AfxState state;
   platform::qt::QtView view;
   ui::InstallCalculatorResources();

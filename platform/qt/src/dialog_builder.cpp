@@ -155,10 +155,12 @@ void ControlBuilder::Build(HWND control) {
       break;
     case WindowKind::kStaticIcon: {
       auto* label = new QLabel(widgets_.window);
-      const QPixmap picture = IconPixmap(control->GetIcon(ICON_BIG));
+      const QPixmap picture =
+          IconPixmapFor(control->GetIcon(ICON_BIG), widgets_.window->devicePixelRatioF());
       label->setPixmap(picture);
       if (!picture.isNull()) {
-        rect.setSize(picture.size());  // an icon static takes its icon's size
+        // an icon static takes its icon's size
+        rect.setSize(picture.deviceIndependentSize().toSize());
       }
       label->setAttribute(Qt::WA_TransparentForMouseEvents);
       widget = label;
