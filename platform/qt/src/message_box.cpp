@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/qt/qt_text.h"
+#include "window_place.h"
 
 namespace platform::qt::detail {
 
@@ -72,12 +73,34 @@ class NoEscape : public QObject {
   }
 };
 
+// A message box opens as a dialog without a place of its own does: its
+// frame centred over its owner's frame (Qt would centre it otherwise). Its
+// size is final only once its own show event has laid it out, which is
+// still before the window is mapped.
+class MessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (!placed_) {
+      placed_ = true;
+      QWidget* owner = parentWidget();
+      PlaceBeforeFirstShow(*this, owner, owner != nullptr && !owner->isMinimized());
+    }
+  }
+
+ private:
+  bool placed_ = false;
+};
+
 }  // namespace
 
 int ExecMessageBox(QWidget* owner, std::string_view text, std::string_view caption, UINT type) {
   // On the heap, owned by the owner's window: should that window go while
   // the box is open, the box goes with it.
-  const QPointer<QMessageBox> box_alive = new QMessageBox(owner);
+  const QPointer<QMessageBox> box_alive = new MessageBox(owner);
   QMessageBox& box = *box_alive;
   box.setWindowTitle(FromCp932(caption));
   box.setTextFormat(Qt::PlainText);
