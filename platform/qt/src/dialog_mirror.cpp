@@ -11,6 +11,7 @@
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_text.h"
 #include "widgets.h"
+#include "window_hints.h"
 #include "window_place.h"
 
 namespace platform::qt::detail {
@@ -154,6 +155,7 @@ void DialogMirror::SyncVisible(HWND window) {
       PlaceBeforeFirstShow();
     }
     placed_ = true;
+    SetWindowManagerHints(*widgets_.window, window->Style());
     widgets_.window->show();
     widgets_.window->activateWindow();
   }

@@ -3,12 +3,15 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
 #include <utility>
 #include <vector>
 
+#include "platform/observer.h"
 #include "platform/qt/qt_text.h"
+#include "window_hints.h"
 #include "window_place.h"
 
 namespace platform::qt::detail {
@@ -73,10 +76,11 @@ class NoEscape : public QObject {
   }
 };
 
-// A message box opens as a dialog without a place of its own does: its
-// frame centred over its owner's frame (Qt would centre it otherwise). Its
-// size is final only once its own show event has laid it out, which is
-// still before the window is mapped.
+// A message box's window: it opens as a dialog without a place of its own
+// does, its frame centred over its owner's frame (Qt would centre it
+// otherwise), placed once its own show event has laid it out, which is still
+// before the window is mapped; the window manager is told what its styles
+// allow.
 class MessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -88,6 +92,18 @@ class MessageBox : public QMessageBox {
       placed_ = true;
       QWidget* owner = parentWidget();
       PlaceBeforeFirstShow(*this, owner, owner != nullptr && !owner->isMinimized());
+    }
+    SetWindowManagerHints(*this, kMessageBoxStyle);
+  }
+
+  // A message box has no minimize box: when the window system minimizes it
+  // all the same (and with it, as the box's owner, the whole program), it
+  // comes back at once.
+  void changeEvent(QEvent* event) override {
+    QMessageBox::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+      QMetaObject::invokeMethod(
+          this, [this] { showNormal(); }, Qt::QueuedConnection);
     }
   }
 
