@@ -90,6 +90,47 @@ wait_toplevel "$log" "Vellumbrix" >/dev/null
 expect_saved_at_sigterm '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
 echo "ok: a size typed under Wayland is saved at SIGTERM, the message box open then closed first"
 
+# The window's caption is the view's own, drawn from the window's styles:
+# the whole title, the close box, no minimize or maximize button. Qt's
+# decoration drew those two, cut the title short, and its maximize button
+# on this window of fixed size was a protocol error that ended the program.
+# A click where that button was does nothing; the program runs on.
+start_app
+wait_toplevel "$log" "$title" >/dev/null
+wait_log "$log" 'wl_keyboard@[0-9]+\.enter\(' >/dev/null
+# The title's ink (the highlighted text's white) right of the icon: a title
+# cut or shortened to fit ends at the close box; the whole one ends well
+# clear of it.
+caption= iw=0 ink_right=0 close_left=0
+for _ in $(seq 100); do
+  screenshot "$WORK/caption.png"
+  # The active caption's colour (the palette's highlight).
+  caption=$(convert "$WORK/caption.png" -fuzz 3% -fill black +opaque '#308CC6' -fill white \
+    -opaque '#308CC6' -trim -format '%w %h %X %Y' info: 2>/dev/null || true)
+  read -r cw ch cx cy <<<"${caption//+/}"
+  if [ "${cw:-0}" -ge 300 ] && [ "${cw:-0}" -lt 400 ] && [ "${ch:-0}" -ge 16 ] && [ "${ch:-0}" -lt 40 ]; then
+    read -r iw _ ix _ <<<"$(convert "$WORK/caption.png" \
+      -crop "$((cw - 24 - ch))x${ch}+$((cx + 24))+${cy}" +repage -fuzz 1% -fill black \
+      +opaque white -trim -format '%w %h %X %Y' info: | tr -d +)"
+    ink_right=$((cx + 24 + ix + iw))
+    close_left=$((cx + cw - ch))
+    [ "$iw" -ge 100 ] && break
+  fi
+  sleep 0.1
+done
+[ "${cw:-0}" -ge 300 ] || fail "no caption of the window's width on the screen ($caption)"
+[ "$iw" -ge 100 ] && [ "$ink_right" -lt "$((close_left - 16))" ] ||
+  fail "the title is cut: its ink is ${iw} pixels wide and ends at $ink_right, the close box starts at $close_left"
+echo "ok: the caption shows the whole title (${iw} pixels of ink, clear of the close box)"
+DISPLAY="$XVFB_DISPLAY" xdotool mousemove --window "$WESTON_WINDOW" "$((cx + cw - 40))" "$((cy + ch / 2))" \
+  click 1
+sleep 1
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after a click on its caption: $(grep -i error "$log")"
+grep -q -- '-> xdg_toplevel@[0-9]*\.set_maximized' "$log" && fail "the window asked to be maximized"
+grep -q -- '-> xdg_toplevel@[0-9]*\.set_minimized' "$log" && fail "the window asked to be minimized"
+expect_saved_at_sigterm '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
+echo "ok: a click where Qt's maximize button was leaves the program running"
+
 # The system menu (Alt+Space): a popup on the main window's surface with a
 # grab of the seat. A opens the about box: a toplevel whose parent is the
 # main window. SIGTERM with the box open ends both and saves.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "caption_bar.h"
 #include "platform/observer.h"
 #include "platform/qt/qt_text.h"
 #include "window_hints.h"
@@ -122,6 +123,11 @@ int ExecMessageBox(QWidget* owner, std::string_view text, std::string_view capti
   box.setTextFormat(Qt::PlainText);
   box.setText(FromCp932(text));
   box.setIcon(BoxIconFor(type));
+  if (CaptionBar::Wanted(kMessageBoxStyle)) {
+    box.setContentsMargins(0, CaptionBar::HeightFor(box.font()), 0, 0);
+    new CaptionBar(
+        kMessageBoxStyle, {}, [&box] { box.close(); }, box);
+  }
   const std::vector<BoxButton> buttons = ButtonsFor(type);
   std::vector<std::pair<QAbstractButton*, int>> ids;
   QAbstractButton* escape = nullptr;
