@@ -10,13 +10,14 @@
 #include "platform/qt/session_end.h"
 #include "ui/resources.h"
 
-namespace {
-
-// The picture drawn for the desktop's small icon. The window's icon is the
-// dialog's (32 pixels); this is the size it lacks, and 48 pixels is it three
-// times, pixel for pixel.
+// The picture drawn for the desktop's small icon (the XPM declares its
+// array static, as the format has it: internal linkage).
 #include "icon_16.xpm"
 
+namespace {
+
+// The window's icon is the dialog's (32 pixels); the 16-pixel drawing is
+// the size it lacks, and 48 pixels is that three times, pixel for pixel.
 QIcon SmallIcons() {
   const QImage small(vellumbrix_icon_16_xpm);
   QIcon icons;

@@ -2,12 +2,14 @@
 # The calculator as a native Wayland client under Weston. Headless: its main
 # window appears on the compositor's output with the desktop entry's app_id
 # (the client's protocol log and a screenshot, kept as <screenshot.png>), and
-# SIGTERM, the end of the session, saves the values; nothing can type there, so the values saved are the ones
-# read at the start, written without the leading zeros the file had, which
-# shows that the save ran. In a window on an Xvfb, where Weston has a seat:
-# a size typed into the window is saved at SIGTERM, a message box open at
-# that moment closed first; the system menu is a popup of the main window
-# and the about box a transient toplevel of it.
+# SIGTERM, the end of the session, saves the values; nothing can type
+# there, so the values saved are the ones read at the start, written without
+# the leading zeros the file had, which shows that the save ran. In a window
+# on an Xvfb, where Weston has a seat: a size typed into the window is saved
+# at SIGTERM, a message box open at that moment closed first; the caption
+# shows the whole title, and a click where Qt's maximize button was leaves
+# the program running; the system menu is a popup of the main window and the
+# about box a transient toplevel of it.
 # Usage: wayland_test.sh <Vellumbrix.EXE> <screenshot.png>
 source "$(dirname "$0")/weston.sh"
 exe=$1

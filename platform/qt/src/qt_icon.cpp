@@ -73,7 +73,7 @@ QIcon WindowIcon(HICON big, HICON small) {
 }
 
 QPixmap IconPixmapFor(HICON icon, double device_pixel_ratio) {
-  const QPixmap base = IconPixmap(icon);
+  QPixmap base = IconPixmap(icon);
   if (base.isNull() || device_pixel_ratio <= 1.0) {
     return base;
   }
