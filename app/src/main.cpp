@@ -1,5 +1,8 @@
 // Vellumbrix.EXE: the calculator in a real window.
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include "app/command_line.h"
 #include "app/main_app.h"
@@ -7,6 +10,25 @@
 #include "platform/qt/qt_view.h"
 #include "platform/qt/session_end.h"
 #include "ui/resources.h"
+
+// The picture drawn for the desktop's small icon (the XPM declares its
+// array static, as the format has it: internal linkage).
+#include "icon_16.xpm"
+
+namespace {
+
+// The window's icon is the dialog's (32 pixels); the 16-pixel drawing is
+// the size it lacks, and 48 pixels is that three times, pixel for pixel.
+QIcon SmallIcons() {
+  const QImage small(vellumbrix_icon_16_xpm);
+  QIcon icons;
+  icons.addPixmap(QPixmap::fromImage(small));
+  icons.addPixmap(QPixmap::fromImage(
+      small.scaled(small.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  return icons;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // --help and --version are answered before Qt looks for a display; Qt
@@ -16,6 +38,12 @@ int main(int argc, char** argv) {
     return *status;
   }
   QApplication qt(argc, argv);
+  // The desktop entry's ID names the window for launchers and docks: Qt
+  // gives it as the Wayland app_id, and under X11 the application's name is
+  // the class of WM_CLASS (otherwise the name the program was started by).
+  QGuiApplication::setDesktopFileName(QStringLiteral(VELLUMBRIX_APP_ID));
+  QCoreApplication::setApplicationName(QStringLiteral(VELLUMBRIX_APP_ID));
+  QApplication::setWindowIcon(SmallIcons());
   platform::AfxState state;
   platform::qt::QtView view;
   ui::InstallCalculatorResources();

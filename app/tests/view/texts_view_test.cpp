@@ -128,16 +128,21 @@ class TextsShowWhole : public ::testing::Test {
     SCOPED_TRACE(text.toStdString() + " in " +
                  std::to_string(QFontInfo(widget->font()).pixelSize()) + " px");
     const platform::qt::BaseUnits base = view_.DialogBaseUnits(dialog);
+    const QDialog* window = view_.DialogWidget(dialog);
+    // The client area is the window's lower part: above it, where the
+    // window system draws no caption (Wayland), is the view's own.
+    const QRect client(0, window->height() - platform::qt::ToPixelsY(base, dialog->Height()),
+                       window->width(), platform::qt::ToPixelsY(base, dialog->Height()));
     const QRect control =
-        platform::qt::ToPixels(base, label->X(), label->Y(), label->Width(), label->Height());
+        platform::qt::ToPixels(base, label->X(), label->Y(), label->Width(), label->Height())
+            .translated(client.topLeft());
     // At one and two device pixels per pixel.
     for (const int scale : {1, 2}) {
       EXPECT_EQ(InkOf(*widget, scale),
                 WholeInk(widget->font(), text, control, AlignmentOf(label), scale))
           << "not drawn whole on one line from its rectangle, at scale " << scale;
     }
-    const QDialog* window = view_.DialogWidget(dialog);
-    EXPECT_TRUE(window->rect().contains(ink)) << "outside the client area";
+    EXPECT_TRUE(client.contains(ink)) << "outside the client area";
     for (platform::HWND other : dialog->Children()) {
       const QWidget* other_widget = view_.ControlWidget(other);
       if (other != label && other_widget != nullptr) {

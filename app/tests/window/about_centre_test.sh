@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The about box opens centred over the main window's frame, title bar
-# included, to within a pixel, under a stock window manager. The frames are
-# the client windows grown by the _NET_FRAME_EXTENTS the window manager sets.
+# Where the windows open under a stock window manager, each frame (title bar
+# included) centred to within a pixel: the main window in the work area, the
+# about box and a message box over the main window's frame, also once the
+# main window has moved. The frames are the client windows grown by the
+# _NET_FRAME_EXTENTS the window manager sets.
 # Usage: about_centre_test.sh <Vellumbrix.EXE>
 source "$(dirname "$0")/xvfb.sh"
 exe=$1
@@ -25,6 +27,21 @@ frame_of() {
   echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
+# Fails unless the frame "x y width height" is centred on the rectangle
+# "x y width height" to within a pixel each way.
+expect_centred() {
+  local what=$1 fx fy fw fh ox oy ow oh dx dy
+  read -r fx fy fw fh <<<"$2"
+  read -r ox oy ow oh <<<"$3"
+  # Twice the centres, so that halves compare exactly.
+  dx=$(((2 * fx + fw) - (2 * ox + ow)))
+  dy=$(((2 * fy + fh) - (2 * oy + oh)))
+  echo "$what: frame ${fw}x${fh}+${fx}+${fy} on ${ow}x${oh}+${ox}+${oy}"
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] ||
+    fail "$what: the centre is $dx/2, $dy/2 pixels off"
+  echo "ok: $what is centred (off by $dx/2, $dy/2)"
+}
+
 start_xvfb
 start_wm stock
 mkdir -p "$WORK/Tools"
@@ -41,6 +58,10 @@ for place in opened moved; do
     sleep 0.3
   fi
   read -r mx my mw mh < <(frame_of "$id")
+  if [ "$place" = opened ]; then
+    IFS=', ' read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed -n 's/.*= *//p')
+    expect_centred "the main window in the work area" "$mx $my $mw $mh" "$ax $ay $aw $ah"
+  fi
   # The system menu from a right-click on the background (Alt+Space is the
   # window manager's here); A opens the about box.
   xdotool mousemove --window "$id" 4 4 click 3
@@ -49,14 +70,16 @@ for place in opened moved; do
   box=$(wait_window "$about")
   sleep 0.3
   read -r bx by bw bh < <(frame_of "$box")
-  echo "main window frame ${mw}x${mh}+${mx}+${my}, about box frame ${bw}x${bh}+${bx}+${by}"
-  # Twice the centres, so that halves compare exactly.
-  dx=$(((2 * bx + bw) - (2 * mx + mw)))
-  dy=$(((2 * by + bh) - (2 * my + mh)))
-  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] ||
-    fail "$place: the about box's centre is $((dx / 2)),$((dy / 2)) pixels off the main window's"
-  echo "ok: $place: the about box is centred over the main window (off by $dx/2, $dy/2)"
+  expect_centred "$place: the about box over the main window" "$(frame_of "$box")" "$mx $my $mw $mh"
   send_keys "$box" Escape
+  sleep 0.3
+  # The KByte edit emptied and Enter: the message that asks for a number.
+  send_keys "$id" Tab End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace \
+    BackSpace BackSpace Return
+  msg=$(wait_window "Vellumbrix")
+  sleep 0.3
+  expect_centred "$place: the message box over the main window" "$(frame_of "$msg")" "$mx $my $mw $mh"
+  send_keys "$msg" Return
   sleep 0.3
   send_keys "$id" Escape
   wait_exit

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The window's own system menu opens the about box; F1 without a help viewer
-# reports the failure; Alt+Space belongs to the stock window manager. Real X key events on the built calculator.
+# reports the failure; Alt+Space belongs to the stock window manager; the
+# window manager gets the icon in several sizes. Real X key events on the
+# built calculator.
 # Usage: chrome_test.sh <Vellumbrix.EXE>
 source "$(dirname "$0")/xvfb.sh"
 exe=$1
@@ -18,6 +20,14 @@ cp "$ini" "$WORK/expected"
 # No help viewer on PATH.
 PATH="$WORK/empty-path" start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
+
+# The window manager gets the icon at 16, 32 and 48 pixels and larger, each
+# a picture of its own size (a title bar at a scale of 2 takes the 32 one).
+sizes=$(xprop -id "$id" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | sort -n | tr '\n' ' ')
+for size in 16x16 32x32 48x48 64x64 128x128; do
+  case " $sizes" in *" $size "*) ;; *) fail "the window's icon has no $size picture (it has: $sizes)" ;; esac
+done
+echo "ok: the window's icon comes at $sizes"
 
 # The top-level windows on the screen, one id a line.
 windows() { xwininfo -root -children | awk '/^ +0x/ {print $1}' | sort; }

@@ -4,7 +4,8 @@
 # the entry format reserves: spaces, `%` (a field code when not doubled), `=`,
 # `$`, quotes, a backquote, a backslash and shell operators. The calculator
 # runs through the bin/vellumbrix link, and its settings file lands beside
-# the real executable in lib/vellumbrix, not beside the link.
+# the real executable in lib/vellumbrix, not beside the link. Its window's
+# X11 class is the entry's StartupWMClass.
 # Usage: desktop_launch_test.sh <build dir> <source dir>
 source "$(dirname "$0")/xvfb.sh"
 build=$1
@@ -31,6 +32,12 @@ launch_and_check() {
   [ "$(readlink "/proc/$pid/exe")" = "$prefix/lib/vellumbrix/Vellumbrix.EXE" ] ||
     fail "the window is not the installed calculator's: $(readlink "/proc/$pid/exe")"
   APP_PID=$pid  # killed by the cleanup if something fails from here
+  # A launcher or dock ties the window to its entry by the window's class.
+  local class wm_class
+  class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+  wm_class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
+  [ -n "$class" ] && [ "$wm_class" = "$class" ] ||
+    fail "the window's class '$wm_class' is not the entry's StartupWMClass '$class'"
   xdotool windowfocus --sync "$window"
   xdotool key --clearmodifiers Escape
   for _ in $(seq 200); do
@@ -43,7 +50,7 @@ launch_and_check() {
     fail "no settings file beside the executable in $prefix/lib/vellumbrix"
   [ "$(ls -A "$prefix/bin" | tr '\n' ' ')" = "vellumbrix vellumbrix-calc " ] ||
     fail "something beside the command: $(ls -A "$prefix/bin")"
-  echo "ok: started from $(grep ^Exec= "$entry")"
+  echo "ok: started from $(grep ^Exec= "$entry"), its window of class $wm_class"
 }
 
 # Installed there by cmake --install; and without the `%`, whose Exec line

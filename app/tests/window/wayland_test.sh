@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The calculator as a native Wayland client under Weston. Headless: its main
-# window appears on the compositor's output (the client's protocol log and a
-# screenshot, kept as <screenshot.png>), and SIGTERM, the end of the session,
-# saves the values; nothing can type there, so the values saved are the ones
-# read at the start, written without the leading zeros the file had, which
-# shows that the save ran. In a window on an Xvfb, where Weston has a seat:
-# a size typed into the window is saved at SIGTERM, a message box open at
-# that moment closed first; the system menu is a popup of the main window
-# and the about box a transient toplevel of it.
+# window appears on the compositor's output with the desktop entry's app_id
+# (the client's protocol log and a screenshot, kept as <screenshot.png>), and
+# SIGTERM, the end of the session, saves the values; nothing can type
+# there, so the values saved are the ones read at the start, written without
+# the leading zeros the file had, which shows that the save ran. In a window
+# on an Xvfb, where Weston has a seat: a size typed into the window is saved
+# at SIGTERM, a message box open at that moment closed first; the caption
+# shows the whole title, and a click where Qt's maximize button was leaves
+# the program running; the system menu is a popup of the main window and the
+# about box a transient toplevel of it.
 # Usage: wayland_test.sh <Vellumbrix.EXE> <screenshot.png>
 source "$(dirname "$0")/weston.sh"
 exe=$1
@@ -48,6 +50,10 @@ done
 sed -n '/ack_configure/,$p' "$log" | grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' ||
   fail "the main window got no buffer"
 echo "ok: the main window is a Wayland toplevel ($toplevel) with a buffer"
+# Its app_id is the desktop entry's ID, which shells match with the entry.
+grep -qF -- "-> $toplevel.set_app_id(\"io.github.vellumbrix.Vellumbrix\")" "$log" ||
+  fail "the main window's app_id is not the desktop entry's ID: $(grep -o 'set_app_id(.*)' "$log")"
+echo "ok: the main window's app_id is the desktop entry's ID"
 
 # On the output, below the panel: a window-sized area of the dialog's
 # background colour (Qt's grey, whose shade differs by a step between an
@@ -85,6 +91,47 @@ send_keys Tab 1 2 3 4 Tab F1
 wait_toplevel "$log" "Vellumbrix" >/dev/null
 expect_saved_at_sigterm '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
 echo "ok: a size typed under Wayland is saved at SIGTERM, the message box open then closed first"
+
+# The window's caption is the view's own, drawn from the window's styles:
+# the whole title, the close box, no minimize or maximize button. Qt's
+# decoration drew those two, cut the title short, and its maximize button
+# on this window of fixed size was a protocol error that ended the program.
+# A click where that button was does nothing; the program runs on.
+start_app
+wait_toplevel "$log" "$title" >/dev/null
+wait_log "$log" 'wl_keyboard@[0-9]+\.enter\(' >/dev/null
+# The title's ink (the highlighted text's white) right of the icon: a title
+# cut or shortened to fit ends at the close box; the whole one ends well
+# clear of it.
+caption= iw=0 ink_right=0 close_left=0
+for _ in $(seq 100); do
+  screenshot "$WORK/caption.png"
+  # The active caption's colour (the palette's highlight).
+  caption=$(convert "$WORK/caption.png" -fuzz 3% -fill black +opaque '#308CC6' -fill white \
+    -opaque '#308CC6' -trim -format '%w %h %X %Y' info: 2>/dev/null || true)
+  read -r cw ch cx cy <<<"${caption//+/}"
+  if [ "${cw:-0}" -ge 300 ] && [ "${cw:-0}" -lt 400 ] && [ "${ch:-0}" -ge 16 ] && [ "${ch:-0}" -lt 40 ]; then
+    read -r iw _ ix _ <<<"$(convert "$WORK/caption.png" \
+      -crop "$((cw - 24 - ch))x${ch}+$((cx + 24))+${cy}" +repage -fuzz 1% -fill black \
+      +opaque white -trim -format '%w %h %X %Y' info: | tr -d +)"
+    ink_right=$((cx + 24 + ix + iw))
+    close_left=$((cx + cw - ch))
+    [ "$iw" -ge 100 ] && break
+  fi
+  sleep 0.1
+done
+[ "${cw:-0}" -ge 300 ] || fail "no caption of the window's width on the screen ($caption)"
+[ "$iw" -ge 100 ] && [ "$ink_right" -lt "$((close_left - 16))" ] ||
+  fail "the title is cut: its ink is ${iw} pixels wide and ends at $ink_right, the close box starts at $close_left"
+echo "ok: the caption shows the whole title (${iw} pixels of ink, clear of the close box)"
+DISPLAY="$XVFB_DISPLAY" xdotool mousemove --window "$WESTON_WINDOW" "$((cx + cw - 40))" "$((cy + ch / 2))" \
+  click 1
+sleep 1
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after a click on its caption: $(grep -i error "$log")"
+grep -q -- '-> xdg_toplevel@[0-9]*\.set_maximized' "$log" && fail "the window asked to be maximized"
+grep -q -- '-> xdg_toplevel@[0-9]*\.set_minimized' "$log" && fail "the window asked to be minimized"
+expect_saved_at_sigterm '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
+echo "ok: a click where Qt's maximize button was leaves the program running"
 
 # The system menu (Alt+Space): a popup on the main window's surface with a
 # grab of the seat. A opens the about box: a toplevel whose parent is the

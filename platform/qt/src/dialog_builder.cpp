@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "caption_bar.h"
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_text.h"
 #include "static_layout.h"
@@ -80,8 +81,10 @@ int StaticDrawFlags(HWND label) {
 // Makes the widget of each control, laid out and styled from the control.
 class ControlBuilder {
  public:
-  ControlBuilder(DialogWidgets& widgets, WidgetInput& input, QObject& filter)
-      : widgets_(widgets), input_(input), filter_(filter) {}
+  // `top`: the client area's top in the window (below a caption of the
+  // view's own).
+  ControlBuilder(DialogWidgets& widgets, WidgetInput& input, QObject& filter, int top)
+      : widgets_(widgets), input_(input), filter_(filter), top_(top) {}
 
   void Build(HWND control);
 
@@ -92,11 +95,13 @@ class ControlBuilder {
   DialogWidgets& widgets_;
   WidgetInput& input_;
   QObject& filter_;
+  int top_;
 };
 
 void ControlBuilder::Build(HWND control) {
   QRect rect =
-      ToPixels(widgets_.base, control->X(), control->Y(), control->Width(), control->Height());
+      ToPixels(widgets_.base, control->X(), control->Y(), control->Width(), control->Height())
+          .translated(0, top_);
   const DWORD style = control->Style();
   QWidget* widget = nullptr;
   switch (control->Kind()) {
@@ -155,10 +160,12 @@ void ControlBuilder::Build(HWND control) {
       break;
     case WindowKind::kStaticIcon: {
       auto* label = new QLabel(widgets_.window);
-      const QPixmap picture = IconPixmap(control->GetIcon(ICON_BIG));
+      const QPixmap picture =
+          IconPixmapFor(control->GetIcon(ICON_BIG), widgets_.window->devicePixelRatioF());
       label->setPixmap(picture);
       if (!picture.isNull()) {
-        rect.setSize(picture.size());  // an icon static takes its icon's size
+        // an icon static takes its icon's size
+        rect.setSize(picture.deviceIndependentSize().toSize());
       }
       label->setAttribute(Qt::WA_TransparentForMouseEvents);
       widget = label;
@@ -217,16 +224,22 @@ QSize BuildDialog(DialogWidgets& widgets, QWidget* owner, bool modal, WidgetInpu
   window->setWindowTitle(FromCp932(dialog->Text()));
   const int width = ToPixelsX(widgets.base, dialog->Width());
   const int height = ToPixelsY(widgets.base, dialog->Height());
-  window->setFixedSize(width, height);
+  const int top = CaptionBar::Wanted(dialog->Style()) ? CaptionBar::HeightFor(widgets.font) : 0;
+  window->setFixedSize(width, top + height);
+  if (top > 0) {
+    new CaptionBar(
+        dialog->Style(), [&input](QPoint at) { input.OpenSystemMenu(at); },
+        [&input] { input.CloseRequested(); }, *window);
+  }
   if (modal) {
     window->setWindowModality(Qt::ApplicationModal);
   }
   window->installEventFilter(&filter);
-  ControlBuilder builder{widgets, input, filter};
+  ControlBuilder builder{widgets, input, filter, top};
   for (HWND control : dialog->Children()) {
     builder.Build(control);
   }
-  GiveStaticsTheirFreeSpace(widgets, QRect(0, 0, width, height));
+  GiveStaticsTheirFreeSpace(widgets, QRect(0, top, width, height));
   // Earlier controls lie above later ones, as the dialog manager stacks them.
   for (HWND control : dialog->Children()) {
     if (QWidget* widget = widgets.WidgetOf(control)) {

@@ -12,6 +12,8 @@
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_text.h"
 #include "widgets.h"
+#include "window_hints.h"
+#include "window_place.h"
 
 namespace platform::qt::detail {
 
@@ -71,14 +73,6 @@ void ReplaceChangedSpan(TextField& field, const QString& before, const QString& 
   } else {
     field.insert(inserted);  // replaces the selected span
   }
-}
-
-// How far a top-level window's frame reaches beyond its client area.
-QMargins FrameMargins(const QWidget& window) {
-  const QRect outer = window.frameGeometry();
-  const QRect inner = window.geometry();
-  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-          outer.bottom() - inner.bottom()};
 }
 
 }  // namespace
@@ -201,13 +195,11 @@ void DialogMirror::SyncVisible(HWND window) {
     return;
   }
   if (!widgets_.window->isVisible()) {
-    // Where a window opens is the compositor's on Wayland, which lets no
-    // client place its windows: a dialog there opens where the compositor
-    // puts the transient window of its owner.
-    if (!placed_ && !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (!placed_) {
       PlaceBeforeFirstShow();
     }
     placed_ = true;
+    SetWindowManagerHints(*widgets_.window, window->Style());
     widgets_.window->show();
     widgets_.window->activateWindow();
   }
@@ -217,31 +209,8 @@ void DialogMirror::SyncVisible(HWND window) {
 void DialogMirror::PlaceBeforeFirstShow() {
   const HWND owner = widgets_.dialog->Owner();
   QWidget* owner_window = widgets_.window->parentWidget();
-  QScreen* screen = owner_window != nullptr ? owner_window->screen() : widgets_.window->screen();
-  if (screen == nullptr) {
-    return;
-  }
-  const QRect area = screen->availableGeometry();
-  const bool over_owner = owner_window != nullptr && owner != nullptr && owner->IsVisible() &&
-                          !owner->IsIconic() && owner_window->isVisible();
-  const QPoint centre = over_owner ? owner_window->frameGeometry().center() : area.center();
-  // Before its first show a window has no frame yet (the window manager adds
-  // it on mapping): a dialog gets the frame its owner has, so the owner's
-  // frame margins stand in for its own.
-  QMargins margins;
-  const QDialog& window = *widgets_.window;
-  if (window.frameGeometry() != window.geometry()) {
-    margins = FrameMargins(window);
-  } else if (owner_window != nullptr && owner_window->isVisible()) {
-    margins = FrameMargins(*owner_window);
-  }
-  QRect frame(QPoint(0, 0), window.size().grownBy(margins));
-  frame.moveCenter(centre);
-  frame.moveRight(std::min(frame.right(), area.right()));
-  frame.moveBottom(std::min(frame.bottom(), area.bottom()));
-  frame.moveLeft(std::max(frame.left(), area.left()));
-  frame.moveTop(std::max(frame.top(), area.top()));
-  widgets_.window->move(frame.topLeft());
+  detail::PlaceBeforeFirstShow(*widgets_.window, owner_window,
+                               owner != nullptr && owner->IsVisible() && !owner->IsIconic());
 }
 
 void DialogMirror::ApplyFocus() {

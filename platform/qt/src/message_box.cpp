@@ -3,12 +3,17 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
 #include <utility>
 #include <vector>
 
+#include "caption_bar.h"
+#include "platform/observer.h"
 #include "platform/qt/qt_text.h"
+#include "window_hints.h"
+#include "window_place.h"
 
 namespace platform::qt::detail {
 
@@ -72,18 +77,58 @@ class NoEscape : public QObject {
   }
 };
 
+// A message box's window: it opens as a dialog without a place of its own
+// does, its frame centred over its owner's frame (Qt would centre it
+// otherwise), placed once its own show event has laid it out, which is still
+// before the window is mapped; the window manager is told what its styles
+// allow.
+class MessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (!placed_) {
+      placed_ = true;
+      QWidget* owner = parentWidget();
+      PlaceBeforeFirstShow(*this, owner, owner != nullptr && !owner->isMinimized());
+    }
+    SetWindowManagerHints(*this, kMessageBoxStyle);
+  }
+
+  // A message box has no minimize box: when the window system minimizes it
+  // all the same (and with it, as the box's owner, the whole program), it
+  // comes back at once.
+  void changeEvent(QEvent* event) override {
+    QMessageBox::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+      QMetaObject::invokeMethod(
+          this, [this] { showNormal(); }, Qt::QueuedConnection);
+    }
+  }
+
+ private:
+  bool placed_ = false;
+};
+
 }  // namespace
 
 int ExecMessageBox(QWidget* owner, std::string_view text, std::string_view caption, UINT type) {
   // On the heap, owned by the owner's window: should that window go while
   // the box is open, the box goes with it.
-  const QPointer<QMessageBox> box_alive = new QMessageBox(owner);
+  const QPointer<QMessageBox> box_alive = new MessageBox(owner);
   QMessageBox& box = *box_alive;
   box.setWindowTitle(FromCp932(caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(FromCp932(text));
   box.setAccessibleDescription(box.text());  // a reader's alert says its text with its caption
   box.setIcon(BoxIconFor(type));
+  if (CaptionBar::Wanted(kMessageBoxStyle)) {
+    box.setContentsMargins(0, CaptionBar::HeightFor(box.font()), 0, 0);
+    new CaptionBar(
+        kMessageBoxStyle, {}, [&box] { box.close(); }, box);
+  }
   const std::vector<BoxButton> buttons = ButtonsFor(type);
   std::vector<std::pair<QAbstractButton*, int>> ids;
   QAbstractButton* escape = nullptr;

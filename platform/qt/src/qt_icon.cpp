@@ -1,6 +1,29 @@
 #include "platform/qt/qt_icon.h"
 
+#include <QGuiApplication>
+#include <algorithm>
+
 namespace platform::qt {
+
+namespace {
+
+// Each picture is also given at these whole multiples of its size, pixel
+// for pixel, so that a screen at a scale of 2 or 4 shows it sharp instead of
+// interpolated.
+constexpr int kMultiples[] = {2, 4};
+
+bool HasSize(const QIcon& icon, QSize size) {
+  const QList<QSize> sizes = icon.availableSizes();
+  return std::find(sizes.begin(), sizes.end(), size) != sizes.end();
+}
+
+void AddPicture(QIcon& icon, const QImage& image) {
+  if (!image.isNull() && !HasSize(icon, image.size())) {
+    icon.addPixmap(QPixmap::fromImage(image));
+  }
+}
+
+}  // namespace
 
 QImage IconImage(const Icon& icon) {
   if (!icon.IsValid() || icon.width <= 0 || icon.height <= 0) {
@@ -24,13 +47,39 @@ QPixmap IconPixmap(HICON icon) {
 
 QIcon WindowIcon(HICON big, HICON small) {
   QIcon result;
-  if (big != nullptr) {
-    result.addPixmap(IconPixmap(big));
+  for (HICON icon : {big, small}) {
+    if (icon != nullptr) {
+      AddPicture(result, IconImage(*icon));
+    }
   }
-  if (small != nullptr && small != big) {
-    result.addPixmap(IconPixmap(small));
+  if (result.isNull()) {
+    return result;
+  }
+  const QList<QSize> own = result.availableSizes();
+  for (const QSize& size : own) {
+    const QImage picture = result.pixmap(size, 1.0).toImage();
+    for (const int factor : kMultiples) {
+      AddPicture(result,
+                 picture.scaled(size * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+  }
+  // The pictures the application drew for other sizes (the desktop's small
+  // icon), where the dialog's icon has none of that size.
+  const QIcon drawn = QGuiApplication::windowIcon();
+  for (const QSize& size : drawn.availableSizes()) {
+    AddPicture(result, drawn.pixmap(size, 1.0).toImage());
   }
   return result;
+}
+
+QPixmap IconPixmapFor(HICON icon, double device_pixel_ratio) {
+  QPixmap base = IconPixmap(icon);
+  if (base.isNull() || device_pixel_ratio <= 1.0) {
+    return base;
+  }
+  QPixmap picture = WindowIcon(icon, nullptr).pixmap(base.size(), device_pixel_ratio);
+  picture.setDevicePixelRatio(static_cast<qreal>(picture.width()) / base.width());
+  return picture;
 }
 
 }  // namespace platform::qt

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,12 +18,15 @@
 #include <memory>
 
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/qt_icon.h"
 #include "view_fixture.h"
 
 namespace view_test {
 namespace {
 
 using platform::qt::BaseUnits;
+using platform::qt::IconImage;
+using platform::qt::IconPixmapFor;
 
 int Round(int du, int base, int divisor) {
   // The Windows rule, written out: du * base / divisor, halves up.
@@ -143,6 +148,62 @@ TEST_F(ViewTest, TheWindowIconIsTheDialogsIcon) {
   EXPECT_EQ(image.pixel(0, 0), 0xFFFF0000U);
   EXPECT_EQ(qAlpha(image.pixel(3, 0)), 0);
   EXPECT_EQ(image.pixel(2, 1), 0xFF0000FFU);
+}
+
+// Every picture at twice and four times its size is the picture pixel for
+// pixel (a screen at a scale of 2 gets no interpolated icon), and the
+// application's own pictures fill in the sizes the dialog's icon lacks, but
+// never replace its picture.
+TEST_F(ViewTest, TheWindowIconHoldsWholeMultiplesAndTheApplicationsOtherSizes) {
+  QImage drawn(3, 3, QImage::Format_ARGB32);
+  drawn.fill(0xFF00FF00U);
+  QImage same_size(4, 2, QImage::Format_ARGB32);
+  same_size.fill(0xFF123456U);
+  QIcon application;
+  application.addPixmap(QPixmap::fromImage(drawn));
+  application.addPixmap(QPixmap::fromImage(same_size));
+  const QIcon previous = QGuiApplication::windowIcon();
+  QGuiApplication::setWindowIcon(application);
+  const auto dialog = Open();
+  const QIcon icon = Window(*dialog)->windowIcon();
+  QGuiApplication::setWindowIcon(previous);
+  const QList<QSize> sizes = icon.availableSizes();
+  for (const QSize size : {QSize(4, 2), QSize(8, 4), QSize(16, 8), QSize(3, 3)}) {
+    EXPECT_TRUE(sizes.contains(size)) << size.width() << "x" << size.height();
+  }
+  for (const int factor : {1, 2, 4}) {
+    SCOPED_TRACE(factor);
+    const QImage image =
+        icon.pixmap(QSize(4, 2) * factor, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(4, 2) * factor);
+    const QImage source = IconImage(TestIcon());
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        ASSERT_EQ(image.pixel(x, y), source.pixel(x / factor, y / factor)) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(icon.pixmap(QSize(3, 3), 1.0).toImage().pixel(1, 1), 0xFF00FF00U);
+}
+
+// The about box's icon static on a screen at a scale of 2: the picture at
+// its own size in device-independent pixels, drawn pixel for pixel at twice
+// the resolution.
+TEST(IconPixmapFor, AScaleOfTwoGetsThePictureDoubledPixelForPixel) {
+  const Icon source = TestIcon();
+  const QPixmap plain = IconPixmapFor(&source, 1.0);
+  EXPECT_EQ(plain.size(), QSize(4, 2));
+  const QPixmap sharp = IconPixmapFor(&source, 2.0);
+  EXPECT_EQ(sharp.deviceIndependentSize().toSize(), QSize(4, 2));
+  EXPECT_DOUBLE_EQ(sharp.devicePixelRatio(), 2.0);
+  const QImage image = sharp.toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(image.size(), QSize(8, 4));
+  const QImage picture = IconImage(source);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      ASSERT_EQ(image.pixel(x, y), picture.pixel(x / 2, y / 2)) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

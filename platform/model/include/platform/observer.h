@@ -21,6 +21,10 @@
 
 namespace platform {
 
+// The window styles of a message box's window: a caption with the system
+// menu and its close box, no minimize or maximize box, no sizing border.
+inline constexpr DWORD kMessageBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+
 // A message box as the framework asks for it.
 struct MessageBoxInfo {
   HWND owner = nullptr;  // disabled while the box is open; nullptr when none

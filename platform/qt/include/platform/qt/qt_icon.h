@@ -16,7 +16,14 @@ QImage IconImage(const Icon& icon);
 // The same as a pixmap. Made afresh each time: a handle lives only as long as
 // the model state that loaded it, so a cache by handle could outlive it.
 QPixmap IconPixmap(HICON icon);
-// A window icon from a dialog's big and small icons (either may be null).
+// A window icon from a dialog's big and small icons (either may be null):
+// their pictures, also at twice and four times their size, pixel for pixel,
+// and those of the application's window icon of sizes they lack (pictures
+// drawn for the desktop's small icon). Null without either icon.
 QIcon WindowIcon(HICON big, HICON small);
+// The icon's picture for a screen of this device pixel ratio: at its own
+// size in device-independent pixels, drawn from the largest picture of the
+// window icon's that the ratio needs.
+QPixmap IconPixmapFor(HICON icon, double device_pixel_ratio);
 
 }  // namespace platform::qt
