@@ -378,8 +378,8 @@ TEST(ProfileFirstSave, AKillLeavesNoCopyOrAWholeOne) {
         AsUser(kOtherUser, kOtherGroup, dir / "stderr", [&] {
           ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
           static_cast<void>(platform::GetPrivateProfileInt("Value", "K0", 0, file));
-          const std::string folder = config + "/vellumbrix";
-          return ::access(folder.c_str(), F_OK) == 0 ? static_cast<int>(Names(folder).size()) : 0;
+          const std::string own = config + "/vellumbrix";
+          return ::access(own.c_str(), F_OK) == 0 ? static_cast<int>(Names(own).size()) : 0;
         }).status;
     EXPECT_EQ(left, 0);
   }

@@ -178,7 +178,7 @@ void TextField::HideSelection(bool hide) {
   QPalette plain = palette();
   bool changed = false;
   for (const QPalette::ColorGroup group : kGroups) {
-    for (const auto [selected, unselected] :
+    for (const auto& [selected, unselected] :
          {std::pair{QPalette::Highlight, QPalette::Base},
           std::pair{QPalette::HighlightedText, QPalette::Text}}) {
       if (plain.brush(group, selected) != plain.brush(group, unselected)) {
