@@ -41,7 +41,12 @@ sleep 0.5
 wm_menu=
 for w in $(comm -13 <(echo "$before") <(windows)); do
   class=$(xprop -id "$w" WM_CLASS 2>/dev/null || true)
-  case "$class" in *Vellumbrix*) fail "Alt+Space opened the program's menu under the stock window manager" ;; esac
+  # A window of the program's that is shown (not one Qt made and left unmapped).
+  case "$class" in *Vellumbrix*)
+    if xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+      fail "Alt+Space opened the program's menu under the stock window manager"
+    fi ;;
+  esac
   if xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q POPUP_MENU; then wm_menu=$w; fi
 done
 [ -n "$wm_menu" ] || fail "Alt+Space opened no window manager's menu"
