@@ -3,8 +3,9 @@
 # (bench/key_paint.cpp), typing into the seconds edit of Vellumbrix.EXE and
 # into the same place of the bare Qt dialog's QLineEdit (bench/bare_dialog),
 # on one Xvfb server. Each run starts the program, clicks the field, which
-# holds 540, presses End, then times PAIRS digits each followed by BackSpace; the programs take
-# turns, ROUNDS times. Medians and ratios to the bare line edit are printed.
+# holds 540, presses End, then times PAIRS digits each followed by
+# BackSpace; the programs take turns, ROUNDS times. Medians and ratios to
+# the bare line edit are printed.
 # Further build directories put their Vellumbrix.EXE beside the first's in
 # the same run (a build of another commit, for a comparison).
 # Usage: bench/key_paint.sh [-p PAIRS] [-r ROUNDS] [build dir] [other build dir...]
