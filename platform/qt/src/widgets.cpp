@@ -101,9 +101,6 @@ bool TextField::event(QEvent* event) {
 ComboBox::ComboBox(WidgetInput& input, HWND combo, QWidget* parent)
     : QComboBox(parent), input_(input), combo_(combo), field_(new TextField(this)) {
   setEditable(true);
-  // QComboBox gives a field without a completer one over the whole list,
-  // which is thrown away below: a bare one stands in, as cheaper to make.
-  field_->setCompleter(new QCompleter(field_));
   setLineEdit(field_);
   // Qt makes the item the field names current when the field's editing
   // finishes (the focus leaves it); the current item is the model's.
