@@ -3,11 +3,15 @@
 # memory of Vellumbrix.EXE against a bare Qt dialog holding the same 29
 # controls, with public tools only: Xvfb, xev (MapNotify on the root window),
 # xdotool (Escape to close), GNU time (peak RSS). The two alternate, with a
-# short pause between runs; medians and ratios are printed.
-# Usage: bench/startup.sh [build dir] [runs]   (defaults: build/default, 15)
+# short pause between runs; medians and ratios are printed. Further build
+# directories put their Vellumbrix.EXE in the turns too (another commit's
+# build, for a comparison in the same run).
+# Usage: bench/startup.sh [build dir] [runs] [other build dir...]
+#        (defaults: build/default, 15)
 set -euo pipefail
 build=${1:-build/default}
 runs=${2:-15}
+others=("${@:3}")
 app="$build/app/Vellumbrix.EXE"
 bare="$build/bench/bare_dialog"
 for p in "$app" "$bare"; do [ -x "$p" ] || { echo "missing $p: build first" >&2; exit 1; }; done
@@ -15,9 +19,14 @@ for p in "$app" "$bare"; do [ -x "$p" ] || { echo "missing $p: build first" >&2;
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$app" "$work/Vellumbrix.EXE"
+for i in "${!others[@]}"; do
+  [ -x "${others[$i]}/app/Vellumbrix.EXE" ] || { echo "missing ${others[$i]}/app/Vellumbrix.EXE" >&2; exit 1; }
+  mkdir "$work/other$i"
+  cp "${others[$i]}/app/Vellumbrix.EXE" "$work/other$i/Vellumbrix.EXE"
+done
 
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
@@ -61,11 +70,19 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 : >"$work/bare.txt"
 measure "$bare" >/dev/null  # warm the font and library caches
 measure "$work/Vellumbrix.EXE" >/dev/null
-for i in $(seq "$runs"); do
+for i in "${!others[@]}"; do
+  : >"$work/other$i.txt"
+  measure "$work/other$i/Vellumbrix.EXE" >/dev/null
+done
+for _ in $(seq "$runs"); do
   measure "$work/Vellumbrix.EXE" >>"$work/app.txt"
   sleep 0.5
   measure "$bare" >>"$work/bare.txt"
   sleep 0.5
+  for i in "${!others[@]}"; do
+    measure "$work/other$i/Vellumbrix.EXE" >>"$work/other$i.txt"
+    sleep 0.5
+  done
 done
 
 app_ms=$(awk '{ print $1 / 1000 }' "$work/app.txt" | median)
@@ -78,3 +95,9 @@ printf 'start-up (median ms): Vellumbrix.EXE %.1f, bare dialog %.1f, ratio %s\n'
   "$app_ms" "$bare_ms" "$(ratio "$app_ms" "$bare_ms")"
 printf 'peak RSS (median KiB): Vellumbrix.EXE %d, bare dialog %d, ratio %s\n' \
   "$app_kb" "$bare_kb" "$(ratio "$app_kb" "$bare_kb")"
+for i in "${!others[@]}"; do
+  o_ms=$(awk '{ print $1 / 1000 }' "$work/other$i.txt" | median)
+  o_kb=$(awk '{ print $2 }' "$work/other$i.txt" | median)
+  printf '%s: start-up %.1f ms, ratio %s; peak RSS %d KiB, ratio %s\n' "${others[$i]}" \
+    "$o_ms" "$(ratio "$o_ms" "$bare_ms")" "$o_kb" "$(ratio "$o_kb" "$bare_kb")"
+done

@@ -8,6 +8,7 @@ default_packages=(
   cmake ninja-build g++ pkg-config   # build
   libgtest-dev libgmock-dev          # tests
   libbenchmark-dev time              # benchmarks
+  libxcb-damage0-dev libxcb-xtest0-dev  # the key-to-paint benchmark (XTest and Damage)
   nlohmann-json3-dev                 # command-line solver's JSON output
   locales                            # the solver's test in a Japanese EUC-JP locale
   groff-base man-db                  # the solver's manual page check

@@ -8,13 +8,32 @@
 
 namespace platform::qt {
 
-QString FromCp932(std::string_view cp932) { return QString::fromStdString(Cp932ToUtf8(cp932)); }
+namespace {
+
+// Code page 932 keeps ASCII as it is: those bytes need no converter.
+bool IsAscii(unsigned char byte) { return byte < 0x80; }
+
+}  // namespace
+
+QString FromCp932(std::string_view cp932) {
+  if (std::all_of(cp932.begin(), cp932.end(),
+                  [](char byte) { return IsAscii(static_cast<unsigned char>(byte)); })) {
+    return QString::fromLatin1(cp932.data(), static_cast<qsizetype>(cp932.size()));
+  }
+  return QString::fromStdString(Cp932ToUtf8(cp932));
+}
 
 std::string ToCp932(const QString& text) { return Utf8ToCp932(text.toStdString()); }
 
 MappedText::MappedText(std::string_view cp932) {
   std::size_t at = 0;
   while (at < cp932.size()) {
+    if (IsAscii(static_cast<unsigned char>(cp932[at]))) {
+      byte_at_.push_back(static_cast<int>(at));
+      text_ += QChar(static_cast<char16_t>(cp932[at]));
+      ++at;
+      continue;
+    }
     const std::size_t length = std::max<std::size_t>(text::Cp932CharLength(cp932, at), 1);
     const QString piece = FromCp932(cp932.substr(at, length));
     for (qsizetype i = 0; i < piece.size(); ++i) {

@@ -46,13 +46,13 @@ QMargins Overhang(const QFontMetrics& metrics, const QString& text) {
           std::max(0, ink.top() + ink.height() - metrics.descent())};
 }
 
-// Whether `text` laid out in `area` keeps its line boxes inside `area` and
-// its ink inside `free`; `extent` is what it covers, ink included.
-bool Fits(const QFont& font, const QRect& area, const QRect& free, int flags, const QString& text,
-          QRect& extent) {
-  const QFontMetrics metrics(font);
+// Whether `text` laid out in `area` with `metrics` keeps its line boxes
+// inside `area` and its ink (`overhang` beyond them) inside `free`; `extent`
+// is what it covers, ink included.
+bool Fits(const QFontMetrics& metrics, const QMargins& overhang, const QRect& area,
+          const QRect& free, int flags, const QString& text, QRect& extent) {
   const QRect lines = metrics.boundingRect(area, flags, text);
-  extent = lines.marginsAdded(Overhang(metrics, text));
+  extent = lines.marginsAdded(overhang);
   return area.contains(lines) && free.contains(extent);
 }
 
@@ -89,18 +89,24 @@ QRect FreeArea(const QRect& control, const std::vector<QRect>& others, const QRe
 TextPlace PlaceStaticText(const QString& text, int flags, const QFont& font, const QRect& control,
                           const QRect& free) {
   TextPlace place{control, {}, font};
-  if (Fits(font, control, free, flags, text, place.extent)) {
+  // The ink's overhang does not depend on where the text goes: measured once
+  // for each font.
+  const QFontMetrics metrics(font);
+  const QMargins overhang = Overhang(metrics, text);
+  if (Fits(metrics, overhang, control, free, flags, text, place.extent)) {
     return place;
   }
   place.layout = LayoutArea(flags, control, free);
-  if (Fits(font, place.layout, free, flags, text, place.extent)) {
+  if (Fits(metrics, overhang, place.layout, free, flags, text, place.extent)) {
     return place;
   }
   QFont smaller = font;
   for (int size = QFontInfo(font).pixelSize() - 1; size >= kSmallestPixelSize; --size) {
     smaller.setPixelSize(size);
     place.font = smaller;
-    if (Fits(smaller, place.layout, free, flags, text, place.extent)) {
+    const QFontMetrics smaller_metrics(smaller);
+    if (Fits(smaller_metrics, Overhang(smaller_metrics, text), place.layout, free, flags, text,
+             place.extent)) {
       break;
     }
   }

@@ -376,12 +376,16 @@ void StaticText::SetFreeArea(const QRect& free) {
 }
 
 void StaticText::SetText(const QString& text) {
+  if (placed_ && text == this->text()) {
+    return;  // placed for this text already
+  }
   setText(text);
   Place();
 }
 
 void StaticText::Place() {
   const TextPlace place = PlaceStaticText(text(), flags_, font_, control_, free_);
+  placed_ = true;
   layout_ = place.layout;
   if (font() != place.font) {
     setFont(place.font);

@@ -178,6 +178,7 @@ class StaticText : public QLabel {
   QRect free_;
   QFont font_;
   QRect layout_;  // where the text is laid out, in the parent's coordinates
+  bool placed_ = false;
 };
 
 }  // namespace platform::qt::detail

@@ -83,6 +83,22 @@ TEST(MappedTextTest, MapsByteOffsetsToStringPositionsAndBack) {
   EXPECT_EQ(text.ByteOf(99), 4);
 }
 
+TEST(MappedTextTest, AsciiComesThroughAsTheConverterGivesIt) {
+  // Every ASCII byte (the backslash and the tilde included), alone and
+  // beside double-byte text: as the code page's converter maps them.
+  std::string ascii;
+  for (int byte = 1; byte < 0x80; ++byte) {
+    ascii += static_cast<char>(byte);
+  }
+  for (const std::string& text : {ascii, ascii + J("日") + "\\~", J("時間") + "12"}) {
+    const QString converted = QString::fromStdString(platform::Cp932ToUtf8(text));
+    EXPECT_EQ(platform::qt::FromCp932(text), converted);
+    const MappedText mapped(text);
+    EXPECT_EQ(mapped.Text(), converted);
+    EXPECT_EQ(mapped.ByteOf(static_cast<int>(converted.size())), static_cast<int>(text.size()));
+  }
+}
+
 TEST(MappedTextTest, SplitsTypedTextIntoCodePage932Characters) {
   const std::vector<std::string> characters = platform::qt::Cp932Characters(Q("1ｱ日"));
   ASSERT_EQ(characters.size(), 3U);
