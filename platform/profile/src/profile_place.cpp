@@ -131,9 +131,17 @@ std::optional<WritePlace> InOwnFolder(const std::string& path, bool folder_writa
   return WritePlace{path, in_place ? WriteMode::kInPlace : WriteMode::kReplace, std::nullopt};
 }
 
-// Whether the folder and the file are not the user's to write, so that the
-// per-user copy stands in for the file.
+// Whether the file lies in the system's own tree, where a packaged program
+// is installed: nothing there is written at run time, by root neither, so
+// every user, root included, keeps a per-user copy.
+bool InSystemTree(const std::string& path) { return path.starts_with("/usr/"); }
+
+// Whether the folder and the file are not the user's to write, or the file
+// is in the system's tree, so that the per-user copy stands in for the file.
 bool Redirected(const std::string& path) {
+  if (InSystemTree(path)) {
+    return true;
+  }
   if (FolderState(FolderOf(path)) != Folder::kClosed) {
     return false;
   }
@@ -168,16 +176,18 @@ std::optional<std::string> PerUserCopy(const std::string& path, bool create, std
 }
 
 std::optional<WritePlace> PlaceOfWrite(const std::string& path) {
-  switch (FolderState(FolderOf(path))) {
-    case Folder::kMissing:
-      return std::nullopt;
-    case Folder::kWritable:
-      return InOwnFolder(path, true);
-    case Folder::kClosed:
-      break;
-  }
-  if (!Redirected(path)) {
-    return InOwnFolder(path, false);
+  if (!InSystemTree(path)) {
+    switch (FolderState(FolderOf(path))) {
+      case Folder::kMissing:
+        return std::nullopt;
+      case Folder::kWritable:
+        return InOwnFolder(path, true);
+      case Folder::kClosed:
+        break;
+    }
+    if (!Redirected(path)) {
+      return InOwnFolder(path, false);
+    }
   }
   std::string why;
   const std::optional<std::string> copy = PerUserCopy(path, true, why);

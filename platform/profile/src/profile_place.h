@@ -30,14 +30,17 @@ struct WritePlace {
 // - a folder the user may not write, with a file there the user may write:
 //   the file itself, in place;
 // - a folder the user may not write, with no file or one the user may not
-//   write: the per-user copy (PerUserCopy); a missing folder fails. Where
+//   write, and any file under /usr (the system's tree, which nobody writes
+//   at run time, root included): the per-user copy (PerUserCopy); a missing
+//   folder outside /usr fails. Where
 //   the copy has no place (no home, a folder that cannot be made or is not
 //   safe, a link that leads nowhere), the user is told on standard error
 //   (ReportUnsaved): the values would be lost otherwise.
 std::optional<WritePlace> PlaceOfWrite(const std::string& path);
 
 // The file a read of `path` looks at: the per-user copy when the folder and
-// the file are not the user's to write and the copy exists, else `path`
+// the file are not the user's to write (or the file is under /usr) and the
+// copy exists, else `path`
 // (where the copy does not exist, a temporary file a dead writer left
 // beside it is removed).
 std::string PlaceOfRead(const std::string& path);

@@ -286,6 +286,39 @@ TEST(ProfilePerUser, AFolderTheUserMayWriteKeepsTheRule) {
   EXPECT_EQ(Snapshot(dir.path()), before);
 }
 
+// A program installed under /usr is the system's: its file there is read
+// until the user has a copy, and every write, root's too, goes to the copy.
+TEST(ProfilePerUser, NothingIsWrittenUnderUsr) {
+  const ScratchDir dir;
+  const std::string config = dir / "config";
+  const std::string copy = config + "/vellumbrix/Vellumbrix-test.INI";
+  // A folder root may write, where the file-beside rule alone would write.
+  const std::string file = "/usr/share/Vellumbrix-test.INI";
+  ASSERT_NE(::access(file.c_str(), F_OK), 0) << file << " is left from an earlier run";
+  const int status = [&] {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+      const bool written = WritePrivateProfileString("Value", "Per", "5", file);
+      ::_exit(written ? GetPrivateProfileInt("Value", "Per", 99, file) : 100);
+    }
+    int wait_status = 0;
+    ::waitpid(child, &wait_status, 0);
+    return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  }();
+  const bool left = ::access(file.c_str(), F_OK) == 0;
+  ::unlink(file.c_str());
+  EXPECT_FALSE(left) << "a file was written under /usr";
+  EXPECT_EQ(status, 5);
+  EXPECT_EQ(ReadBytes(copy), "[Value]\r\nPer=5\r\n");
+  // An ordinary user likewise, in a config home of the user's own.
+  const std::string user_config = dir / "user-config";
+  ::mkdir(user_config.c_str(), 0777);
+  ::chmod(user_config.c_str(), 0777);
+  EXPECT_EQ(WriteThenRead(file, "6", user_config, std::nullopt), 6);
+  EXPECT_NE(::access(file.c_str(), F_OK), 0);
+}
+
 // A temporary file's writer holds a lock on it while it works: one nobody
 // holds is a dead writer's, removed by the next write, or by the next read
 // when the file itself is missing (a writer killed while creating it).
