@@ -122,6 +122,9 @@ int ExecMessageBox(QWidget* owner, std::string_view text, std::string_view capti
   box.setWindowTitle(FromCp932(caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(FromCp932(text));
+  // The platform's box text is no field: a click on it leaves the focus on
+  // the button, where Qt's selectable label would take it.
+  box.setTextInteractionFlags(Qt::NoTextInteraction);
   box.setAccessibleDescription(box.text());  // a reader's alert says its text with its caption
   box.setIcon(BoxIconFor(type));
   if (CaptionBar::Wanted(kMessageBoxStyle)) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -185,6 +186,30 @@ TEST_F(ViewTest, EscapeInAMessageBoxGivesWhatTheBoxTypeAllows) {
   });
   EXPECT_EQ(dialog->MessageBox("text", "caption", MB_YESNO | MB_DEFBUTTON2), IDYES);
   EXPECT_TRUE(stayed);
+}
+
+// The box's text is no field: clicking it leaves the focus on the button,
+// so Enter still answers the box.
+TEST_F(ViewTest, AClickOnAMessageBoxsTextLeavesTheFocusOnItsButton) {
+  const auto dialog = Open();
+  QString focused;
+  bool text_found = false;
+  Soon([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+      if (label->text() == box->text()) {
+        text_found = true;
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, label->height() / 2));
+      }
+    }
+    auto* button = qobject_cast<QAbstractButton*>(box->focusWidget());
+    focused = button != nullptr ? button->text() : QStringLiteral("(not a button)");
+    box->buttons().at(0)->click();
+  });
+  EXPECT_EQ(dialog->MessageBox("text", "caption", MB_OKCANCEL), IDOK);
+  EXPECT_TRUE(text_found);
+  EXPECT_EQ(focused, "OK");
 }
 
 TEST_F(ViewTest, TheSystemMenuListsTheModelsEntriesAndTakesAccessKeys) {
