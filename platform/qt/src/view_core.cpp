@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QObject>
@@ -238,7 +239,42 @@ void ViewCore::PostEndSessionStep() {
   }
 }
 
+bool ViewCore::CloseOpenList() {
+  for (const auto& entry : dialogs_) {
+    const HWND dialog = entry.first;
+    for (const HWND control : dialog->Children()) {
+      if (!control->IsDroppedDown()) {
+        continue;
+      }
+      // The list's Escape when it has the focus (as it has once opened);
+      // else the click outside it.
+      Dispatch([dialog, control] {
+        if (dialog->Focus() == control) {
+          UserPressKey(dialog, VK_ESCAPE);
+        } else {
+          UserShowDropDown(control, false);
+        }
+      });
+      return true;
+    }
+  }
+  return false;
+}
+
 void ViewCore::EndSessionStep() {
+  // A popup menu runs a loop of its own inside the dialog's: closed as its
+  // Escape closes it, it chooses nothing and its loop returns. The next step
+  // is queued behind that.
+  if (QWidget* popup = QApplication::activePopupWidget();
+      popup != nullptr && qobject_cast<QMenu*>(popup) != nullptr) {
+    popup->close();
+    PostEndSessionStep();
+    return;
+  }
+  if (CloseOpenList()) {
+    PostEndSessionStep();
+    return;
+  }
   bool boxes = false;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
