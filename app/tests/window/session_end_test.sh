@@ -111,3 +111,19 @@ for menu in "context:shift+Tab shift+F10" "system:shift+Tab shift+Tab shift+F10"
     echo "ok: SIG$signal with the ${menu%%:*} menu open saves and the process dies of it"
   done
 done
+
+# The display goes away under the program (the desktop session ends): Qt
+# ends the process with status 1 from its event source; the values taken in
+# are saved before it ends. Last, as the X server is gone afterwards.
+start_and_type_size
+close_box
+kill "$WM_PID"
+wait "$WM_PID" 2>/dev/null || true
+WM_PID=
+kill -KILL "$XVFB_PID"
+wait "$XVFB_PID" 2>/dev/null || true
+XVFB_PID=
+wait_exit
+[ "$APP_STATUS" = 1 ] || fail "after the X server went the exit status was $APP_STATUS, not 1"
+expect_bytes "$ini" '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
+echo "ok: the X server going away saves the values taken in"

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -237,6 +238,27 @@ void ViewCore::PostEndSessionStep() {
     QMetaObject::invokeMethod(
         steps_.get(), [this] { EndSessionStep(); }, Qt::QueuedConnection);
   }
+}
+
+bool ViewCore::EndSessionAtExit() {
+  ending_ = true;
+  bool all = true;
+  for (auto loop = loops_.rbegin(); loop != loops_.rend(); ++loop) {
+    Loop& run = **loop;
+    if (run.ended || IsWindow(run.dialog) == FALSE) {
+      continue;
+    }
+    Dispatch([&run] { UserSystemCommand(run.dialog, SC_CLOSE); });
+    all = all && run.ended;
+    if (run.ended && std::next(loop) != loops_.rend() && run.dialog->Owner() != nullptr) {
+      // Its DoModal will not go on to give the owner its input back.
+      EnableWindow(run.dialog->Owner(), TRUE);
+    }
+  }
+  // The windows are left as they are: the display may be gone, and what
+  // follows (the hand-back, the save) is the model's alone.
+  RemoveViewObserver(this);
+  return all;
 }
 
 bool ViewCore::CloseOpenList() {

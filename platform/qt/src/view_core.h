@@ -85,6 +85,10 @@ class ViewCore final : public ViewObserver, public ModalHost, public Dispatcher 
   // Closes one open drop-down list of a dialog through the model; false
   // when none is open.
   bool CloseOpenList();
+
+ public:
+  // The process ends without returning to the running loops: QtView's.
+  bool EndSessionAtExit();
   void PostEndSessionStep();
 
   ModalHost* previous_host_ = nullptr;
