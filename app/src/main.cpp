@@ -3,6 +3,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "app/command_line.h"
 #include "app/main_app.h"
@@ -26,6 +29,16 @@ QIcon SmallIcons() {
   icons.addPixmap(QPixmap::fromImage(
       small.scaled(small.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
   return icons;
+}
+
+// What must still run when the process ends from inside the main window's
+// run; empty once the entry routine has returned.
+std::function<void()> g_unfinished;
+
+void FinishUnfinished() {
+  if (auto finish = std::exchange(g_unfinished, nullptr)) {
+    finish();
+  }
 }
 
 }  // namespace
@@ -57,7 +70,18 @@ int main(int argc, char** argv) {
   platform::qt::SessionEnd session_end([&view] { view.EndSession(); });
   // The one application object, constructed before the entry routine runs.
   CMainApp app;
+  // The display going away: Qt's xcb and Wayland plugins call exit(1) from
+  // their event source, with no signal, no aboutToQuit and no return to the
+  // running loops. The exit hook ends the runs by the close box, as the
+  // signals do, and runs the main window's hand-back and the save.
+  g_unfinished = [&view, &app] {
+    if (view.EndSessionAtExit()) {
+      app.FinishAtExit();
+    }
+  };
+  std::atexit(FinishUnfinished);
   const int status = platform::AfxWinMain();
+  g_unfinished = nullptr;
   session_end.RaiseReceived();
   return status;
 }

@@ -33,6 +33,15 @@ platform::BOOL CMainApp::InitInstance() {
   return platform::FALSE;
 }
 
+void CMainApp::FinishAtExit() {
+  if (m_pMainWnd == nullptr || platform::IsWindow(m_pMainWnd->m_hWnd) == platform::FALSE) {
+    return;
+  }
+  m_pMainWnd->DestroyWindow();
+  WriteSavedValues();
+  m_pMainWnd = nullptr;
+}
+
 void CMainApp::ReadSavedValues() {
   for (const ui::SavedValue& value : ui::kSavedValues) {
     this->*value.app_field = GetProfileInt(settings::kSection, value.key, value.default_value);

@@ -19,6 +19,11 @@ class CMainApp : public platform::CWinApp, public ui::CSavedValues {
   // changed or not, in table order. Returns whether every write succeeded;
   // start-up ignores it, and a failed write does not stop the others.
   bool WriteSavedValues() const;
+  // The process ends while the main window's DoModal has not returned (the
+  // display went away) once its run has ended by the cancel path: what
+  // InitInstance does after DoModal, the window's hand-back and the save.
+  // Nothing when the window is already gone.
+  void FinishAtExit();
 
   DECLARE_MESSAGE_MAP()
 };

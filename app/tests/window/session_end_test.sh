@@ -2,7 +2,8 @@
 # The session ends under the running calculator: SIGTERM (logging out),
 # SIGHUP (its terminal closing), SIGINT (Ctrl+C). The window ends as by its
 # close box, the values it took in are saved, and the process dies of the
-# signal. A message box open at that moment is closed first.
+# signal. A message box, an edit's context menu or the system menu open at
+# that moment is closed first.
 # Usage: session_end_test.sh <Vellumbrix.EXE>
 source "$(dirname "$0")/xvfb.sh"
 exe=$1
@@ -75,3 +76,54 @@ kill -s TERM "$APP_PID"
 wait_exit
 expect_saved_after TERM
 echo "ok: a message box open at the signal is closed first"
+
+# The program's visible windows; a popup menu is one of them (Qt marks each
+# of its windows with the process id).
+count_windows() {
+  xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l
+}
+
+# Sends keys that open a popup menu and waits until it is mapped.
+open_popup() {
+  local before
+  before=$(count_windows)
+  send_keys "$id" "$@"
+  for _ in $(seq 200); do
+    [ "$(count_windows)" -gt "$before" ] && return 0
+    sleep 0.05
+  done
+  fail "no popup menu opened after $*"
+}
+
+# A popup menu runs a loop of its own: the signal closes it as its Escape
+# would, then the window. Back from the next control: Shift+Tab into the
+# KByte edit (the edit's own menu), once more to the clear button (the
+# window's system menu; Alt+Space is the window manager's).
+for menu in "context:shift+Tab shift+F10" "system:shift+Tab shift+Tab shift+F10"; do
+  for signal in TERM HUP INT; do
+    start_and_type_size
+    close_box
+    # shellcheck disable=SC2086
+    open_popup ${menu#*:}
+    kill -s "$signal" "$APP_PID"
+    wait_exit
+    expect_saved_after "$signal"
+    echo "ok: SIG$signal with the ${menu%%:*} menu open saves and the process dies of it"
+  done
+done
+
+# The display goes away under the program (the desktop session ends): Qt
+# ends the process with status 1 from its event source; the values taken in
+# are saved before it ends. Last, as the X server is gone afterwards.
+start_and_type_size
+close_box
+kill "$WM_PID"
+wait "$WM_PID" 2>/dev/null || true
+WM_PID=
+kill -KILL "$XVFB_PID"
+wait "$XVFB_PID" 2>/dev/null || true
+XVFB_PID=
+wait_exit
+[ "$APP_STATUS" = 1 ] || fail "after the X server went the exit status was $APP_STATUS, not 1"
+expect_bytes "$ini" '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
+echo "ok: the X server going away saves the values taken in"

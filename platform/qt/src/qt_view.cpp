@@ -22,6 +22,8 @@ QtView::~QtView() = default;
 
 void QtView::EndSession() { core_->EndSession(); }
 
+bool QtView::EndSessionAtExit() { return core_->EndSessionAtExit(); }
+
 QDialog* QtView::DialogWidget(HWND dialog) const {
   const detail::DialogView* view = core_->Find(dialog);
   return view != nullptr && view->Dialog() == dialog ? view->Window() : nullptr;

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QObject>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -238,7 +240,63 @@ void ViewCore::PostEndSessionStep() {
   }
 }
 
+bool ViewCore::EndSessionAtExit() {
+  ending_ = true;
+  bool all = true;
+  for (auto loop = loops_.rbegin(); loop != loops_.rend(); ++loop) {
+    Loop& run = **loop;
+    if (run.ended || IsWindow(run.dialog) == FALSE) {
+      continue;
+    }
+    Dispatch([&run] { UserSystemCommand(run.dialog, SC_CLOSE); });
+    all = all && run.ended;
+    if (run.ended && std::next(loop) != loops_.rend() && run.dialog->Owner() != nullptr) {
+      // Its DoModal will not go on to give the owner its input back.
+      EnableWindow(run.dialog->Owner(), TRUE);
+    }
+  }
+  // The windows are left as they are: the display may be gone, and what
+  // follows (the hand-back, the save) is the model's alone.
+  RemoveViewObserver(this);
+  return all;
+}
+
+bool ViewCore::CloseOpenList() {
+  for (const auto& entry : dialogs_) {
+    const HWND dialog = entry.first;
+    for (const HWND control : dialog->Children()) {
+      if (!control->IsDroppedDown()) {
+        continue;
+      }
+      // The list's Escape when it has the focus (as it has once opened);
+      // else the click outside it.
+      Dispatch([dialog, control] {
+        if (dialog->Focus() == control) {
+          UserPressKey(dialog, VK_ESCAPE);
+        } else {
+          UserShowDropDown(control, false);
+        }
+      });
+      return true;
+    }
+  }
+  return false;
+}
+
 void ViewCore::EndSessionStep() {
+  // A popup menu runs a loop of its own inside the dialog's: closed as its
+  // Escape closes it, it chooses nothing and its loop returns. The next step
+  // is queued behind that.
+  if (QWidget* popup = QApplication::activePopupWidget();
+      popup != nullptr && qobject_cast<QMenu*>(popup) != nullptr) {
+    popup->close();
+    PostEndSessionStep();
+    return;
+  }
+  if (CloseOpenList()) {
+    PostEndSessionStep();
+    return;
+  }
   bool boxes = false;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {

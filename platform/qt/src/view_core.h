@@ -55,8 +55,10 @@ class ViewCore final : public ViewObserver, public ModalHost, public Dispatcher 
   void OnSystemMenuRequested(HWND dialog, LPARAM where) override;
   void OnMoveRequested(HWND dialog) override;
 
-  // The session ends: every open message box is closed as its Escape would,
-  // then each running modal dialog, innermost first, by its close box.
+  // The session ends: every open popup menu is closed as its Escape would,
+  // every open list as the model's Escape closes it, every message box as
+  // its Escape answers it, then each running modal dialog, innermost first,
+  // by its close box.
   void EndSession();
 
   // ---- ModalHost ----
@@ -75,10 +77,18 @@ class ViewCore final : public ViewObserver, public ModalHost, public Dispatcher 
   // running.
   void KeepException(std::exception_ptr error) override;
 
-  // One step of ending the session: closes the open message boxes, or else
-  // picks the close box of the innermost modal dialog. The next step comes
-  // once the box's or the dialog's loop has returned.
+  // One step of ending the session: closes an open popup menu or an open
+  // list, or else the open message boxes, or else picks the close box of the
+  // innermost modal dialog. The next step comes once the menu's, the box's
+  // or the dialog's loop has returned.
   void EndSessionStep();
+  // Closes one open drop-down list of a dialog through the model; false
+  // when none is open.
+  bool CloseOpenList();
+
+ public:
+  // The process ends without returning to the running loops: QtView's.
+  bool EndSessionAtExit();
   void PostEndSessionStep();
 
   ModalHost* previous_host_ = nullptr;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -43,6 +45,76 @@ TEST_F(ViewTest, EndingTheSessionAnswersTheBoxThenClosesEachRunInnermostFirst) {
   EXPECT_EQ(outer.cancels, 1);
   view_.EndSession();  // nothing left to end
 }
+
+// What is open on the screen when the session ends, inside the dialog's
+// modal run: the menus run loops of their own.
+enum class Open { kContextMenu, kSystemMenu, kList };
+
+class SessionEndOpenTest : public ViewTest, public ::testing::WithParamInterface<Open> {};
+
+TEST_P(SessionEndOpenTest, EndingTheSessionClosesAnOpenMenuOrListFirst) {
+  {
+    TestDlg dialog;
+    const auto open = [&] {
+      switch (GetParam()) {
+        case Open::kContextMenu:
+          SetFocus(dialog.Item(IDC_SIZE));
+          QTest::keyClick(Widget<QLineEdit>(dialog, IDC_SIZE), Qt::Key_F10, Qt::ShiftModifier);
+          break;
+        case Open::kSystemMenu:
+          QTest::keyClick(Window(dialog), Qt::Key_Space, Qt::AltModifier);
+          break;
+        case Open::kList:
+          SetFocus(dialog.Item(IDC_MB));
+          QTest::keyClick(Widget<QComboBox>(dialog, IDC_MB)->lineEdit(), Qt::Key_F4);
+          break;
+      }
+    };
+    bool was_open = false;
+    bool stuck = false;
+    Soon([&] {
+      open();
+      Soon([&] {
+        was_open = QApplication::activePopupWidget() != nullptr;
+        view_.EndSession();
+      });
+    });
+    // Should the run not end, the popup is closed by hand, so the case
+    // fails instead of hanging.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      stuck = true;
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+      }
+      if (IsWindow(dialog.m_hWnd) != FALSE) {
+        dialog.EndDialog(IDABORT);
+      }
+    });
+    guard.start(3000);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(was_open);
+    EXPECT_FALSE(stuck);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(dialog.sys_commands.back(), static_cast<UINT>(SC_CLOSE));
+    EXPECT_EQ(dialog.cancels, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, SessionEndOpenTest,
+                         ::testing::Values(Open::kContextMenu, Open::kSystemMenu, Open::kList),
+                         [](const ::testing::TestParamInfo<Open>& info) {
+                           switch (info.param) {
+                             case Open::kContextMenu:
+                               return std::string("ContextMenu");
+                             case Open::kSystemMenu:
+                               return std::string("SystemMenu");
+                             case Open::kList:
+                               break;
+                           }
+                           return std::string("List");
+                         });
 
 TEST_F(ViewTest, EndingTheSessionWaitsForADialogThatRefusesToClose) {
   TestDlg dialog;

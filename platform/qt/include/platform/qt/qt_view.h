@@ -38,12 +38,19 @@ class QtView {
   // windows still open.
   ~QtView();
 
-  // The session ends (a signal, the display going away): every open message
-  // box is answered as its Escape answers it, then each running modal dialog,
+  // The session ends (a signal): every open popup menu and list is closed
+  // and every open message box answered as its Escape would, then each running modal dialog,
   // innermost first, gets the user's close box (SC_CLOSE), so that its
   // DoModal ends by the cancel path and whatever follows it runs. Later
   // calls change nothing.
   void EndSession();
+  // The process ends without returning to its loops (the display went away:
+  // Qt calls exit from its event source): each running modal dialog,
+  // innermost first, gets the user's close box through the model alone, no
+  // loop being run, and the owner of each inner one is enabled again as its
+  // DoModal would. What follows the outermost DoModal is the caller's; true
+  // when every run ended (false when a dialog kept its window open).
+  bool EndSessionAtExit();
 
   // The window of a model dialog; nullptr when the view has none.
   [[nodiscard]] QDialog* DialogWidget(HWND dialog) const;
