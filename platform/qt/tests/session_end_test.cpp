@@ -104,8 +104,8 @@ TEST_P(SessionEndOpenTest, EndingTheSessionClosesAnOpenMenuOrListFirst) {
 
 INSTANTIATE_TEST_SUITE_P(EachKind, SessionEndOpenTest,
                          ::testing::Values(Open::kContextMenu, Open::kSystemMenu, Open::kList),
-                         [](const ::testing::TestParamInfo<Open>& info) {
-                           switch (info.param) {
+                         [](const ::testing::TestParamInfo<Open>& test) {
+                           switch (test.param) {
                              case Open::kContextMenu:
                                return std::string("ContextMenu");
                              case Open::kSystemMenu:
