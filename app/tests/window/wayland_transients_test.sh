@@ -18,7 +18,9 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
   export LSAN_OPTIONS="suppressions=$(dirname "$0")/wayland_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
 WAYLAND_DEBUG=client "$tests" >"$WORK/tests.out" 2>"$WORK/protocol.log" ||
-  fail "the journeys failed under Wayland: $(cat "$WORK/tests.out")"
+  fail "the journeys failed under Wayland: $(cat "$WORK/tests.out")
+what the program said besides the protocol:
+$(grep -v -E '^\[ *[0-9.]+\] ' "$WORK/protocol.log" | tail -n 40)"
 grep -q 'PASSED' "$WORK/tests.out" || fail "no journey ran: $(cat "$WORK/tests.out")"
 
 # One line per window, "<title> <- <its parent's title>": toplevels when
