@@ -115,6 +115,11 @@ done
 # The display goes away under the program (the desktop session ends): Qt
 # ends the process with status 1 from its event source; the values taken in
 # are saved before it ends. Last, as the X server is gone afterwards.
+# Under the sanitizers, what the window system's libraries still hold when
+# Qt exits from inside them is not the program's leak: not counted here.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+fi
 start_and_type_size
 close_box
 kill "$WM_PID"
