@@ -41,9 +41,12 @@ sleep 0.5
 wm_menu=
 for w in $(comm -13 <(echo "$before") <(windows)); do
   class=$(xprop -id "$w" WM_CLASS 2>/dev/null || true)
-  # A window of the program's that is shown (not one Qt made and left unmapped).
+  # A menu of the program's that is shown: a popup (override-redirect, or
+  # typed as a menu), not one Qt made and left unmapped.
   case "$class" in *Vellumbrix*)
-    if xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+    if xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+      { xwininfo -id "$w" | grep -q 'Override Redirect State: yes' ||
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q 'MENU'; }; then
       fail "Alt+Space opened the program's menu under the stock window manager"
     fi ;;
   esac
