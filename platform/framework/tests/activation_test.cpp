@@ -124,6 +124,53 @@ TEST_F(ActivationTest, DeactivationClosesAnOpenListAndForgetsWhatCannotTakeTheFo
   EXPECT_EQ(Use().FocusId(), IDC_FIRST);
 }
 
+TEST_F(ActivationTest, AKeyReachingTheWindowActivatesADialogHeldInactive) {
+  struct Case {
+    const char* name;
+    int focus;           // before the dialog is deactivated
+    bool deactivate;
+    bool disabled;       // while the key arrives (a modal child still open)
+    int goes_to;         // the control the key goes to; 0: none
+    bool inactive_after;
+  };
+  const Case cases[] = {
+      {"active", IDC_SECOND, false, false, IDC_SECOND, false},
+      {"held inactive", IDC_SECOND, true, false, IDC_SECOND, false},
+      {"held inactive, focus on a button", IDC_GO, true, false, IDC_GO, false},
+      {"disabled", IDC_SECOND, true, true, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Use().Focus(c.focus, 1));
+    if (c.deactivate) {
+      // Deactivated for a modal child; its closing enables the dialog, and
+      // the activation the window system sent meanwhile was refused.
+      ASSERT_TRUE(UserActivate(dlg.m_hWnd, false));
+      dlg.EnableWindow(FALSE);
+      EXPECT_FALSE(UserActivate(dlg.m_hWnd, true));
+      dlg.EnableWindow(c.disabled ? FALSE : TRUE);
+    }
+    dlg.arrived.clear();
+    HWND goes_to = UserKeyArrives(dlg.m_hWnd);
+    EXPECT_EQ(goes_to, c.goes_to != 0 ? Use().Control(c.goes_to) : nullptr);
+    EXPECT_EQ(dlg.m_hWnd->IsInactive(), c.inactive_after);
+    if (c.goes_to == IDC_SECOND) {
+      // The remembered caret with it, and typing goes on there.
+      EXPECT_EQ(Use().Selection(IDC_SECOND), (TextSelection{1, 1}));
+    }
+    EXPECT_TRUE(dlg.arrived.empty());  // no command: the key itself is still to come
+    dlg.EnableWindow(TRUE);
+    ASSERT_TRUE(UserActivate(dlg.m_hWnd, true));
+  }
+  // Only a live dialog: not a control, not a window that has gone.
+  EXPECT_EQ(UserKeyArrives(Use().Control(IDC_SECOND)), nullptr);
+  CSampleDlg gone;
+  Open(gone);
+  HWND window = gone.m_hWnd;
+  gone.DestroyWindow();
+  EXPECT_EQ(UserKeyArrives(window), nullptr);
+}
+
 TEST_F(ActivationTest, ADisabledDialogIsNotActivated) {
   ASSERT_TRUE(UserActivate(dlg.m_hWnd, false));
   dlg.EnableWindow(FALSE);  // a modal child is open

@@ -113,6 +113,7 @@ bool User::Type(int id, std::string_view text) {
   bool all = true;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = text::Cp932CharLength(text, at);
+    UserKeyArrives(dialog_);
     all = UserTypeChar(control, text.substr(at, length)) && all;
     at += length;
   }
@@ -138,7 +139,10 @@ bool User::Click(int id) { return UserClick(Control(id)); }
 
 bool User::Focus(int id, int caret) { return UserFocus(Control(id), caret); }
 
-bool User::Press(UINT key, unsigned modifiers) { return UserPressKey(dialog_, key, modifiers); }
+bool User::Press(UINT key, unsigned modifiers) {
+  UserKeyArrives(dialog_);
+  return UserPressKey(dialog_, key, modifiers);
+}
 
 bool User::SystemCommand(UINT command) { return UserSystemCommand(dialog_, command); }
 

@@ -154,6 +154,14 @@ bool UserActivate(HWND dialog, bool active) {
   return IsDialog(dialog) && detail::Activation::Activate(dialog, active);
 }
 
+HWND UserKeyArrives(HWND dialog) {
+  if (!IsDialog(dialog)) {
+    return nullptr;
+  }
+  detail::EnsureActive(dialog);
+  return Model::IsLive(dialog) ? dialog->Focus() : nullptr;
+}
+
 // ---- What the view reports -------------------------------------------------
 
 void ViewSetIconic(HWND dialog, bool iconic) {

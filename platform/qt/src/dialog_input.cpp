@@ -282,17 +282,13 @@ bool DialogInput::TakeKey(QEvent& event) {
 }
 
 HWND DialogInput::TextTarget() {
-  // Keys go to the model's focus, whatever widget Qt delivered them to. A
-  // key reaching the window means the window is active: a dialog the model
-  // still holds inactive (its activation came while it was disabled) is
-  // activated, and its remembered focus comes back, first.
-  if (widgets_.dialog->IsInactive()) {
-    Dispatch([this] { UserActivate(widgets_.dialog, true); });
-    if (widgets_.detached) {
-      return nullptr;
-    }
+  // Keys go to the model's focus, whatever widget Qt delivered them to; the
+  // model is told first that a key reached the window.
+  HWND focus = nullptr;
+  Dispatch([this, &focus] { focus = UserKeyArrives(widgets_.dialog); });
+  if (widgets_.detached) {
+    return nullptr;
   }
-  HWND focus = widgets_.dialog->Focus();
   return IsTextWindow(focus) ? focus : nullptr;
 }
 

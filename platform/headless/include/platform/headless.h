@@ -107,8 +107,9 @@ class User {
   explicit User(HWND dialog);
   explicit User(const CDialog& dialog);
 
-  // Types `text` one character at a time: each character is one keystroke,
-  // one change, one notification.
+  // Types `text` one character at a time: each character is one keystroke
+  // (reaching the window first, UserKeyArrives), one change, one
+  // notification.
   bool Type(int id, std::string_view text);
   // Replaces the whole text at once (one change, one notification).
   bool SetText(int id, std::string_view text);
@@ -119,6 +120,7 @@ class User {
   bool Choose(int id, std::string_view item);
   bool Click(int id);
   bool Focus(int id, int caret = -1);
+  // Each key reaches the window first (UserKeyArrives), as a key press does.
   bool Press(UINT key, unsigned modifiers = 0);
   bool SystemCommand(UINT command);
   bool SystemMenuKey(char key);
