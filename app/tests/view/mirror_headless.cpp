@@ -96,6 +96,8 @@ void ApplyHeadless(const Event& event, HWND top, HWND main, const std::set<std::
       }
       if (IsField(control)) {
         platform::UserFocus(control, event.landed);
+      } else if (platform::UserButtonDown(control)) {
+        platform::UserButtonUp(control, true);
       } else {
         platform::UserClick(control);
       }

@@ -453,6 +453,10 @@ std::string QtDriver::Difference(HWND dialog) const {
     }
     differ(control, "enabled", widget->isEnabled(), control->IsEnabled());
     differ(control, "visible", widget->isVisibleTo(window), control->IsVisible());
+    if (control->Kind() == WindowKind::kPushButton || control->Kind() == WindowKind::kCheckBox) {
+      differ(control, "pushed", static_cast<QAbstractButton*>(widget)->isDown(),
+             control->IsPushed());
+    }
     switch (control->Kind()) {
       case WindowKind::kPushButton:
         differ(control, "text", static_cast<QAbstractButton*>(widget)->text(), Q(control->Text()));

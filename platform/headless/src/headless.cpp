@@ -135,7 +135,19 @@ bool User::Choose(int id, std::string_view item) {
   return false;
 }
 
-bool User::Click(int id) { return UserClick(Control(id)); }
+bool User::Click(int id) {
+  HWND control = Control(id);
+  if (control->Kind() == WindowKind::kPushButton || control->Kind() == WindowKind::kCheckBox) {
+    return UserButtonDown(control) && UserButtonUp(control, true);
+  }
+  return UserClick(control);
+}
+
+bool User::ButtonDown(int id) { return UserButtonDown(Control(id)); }
+
+bool User::ButtonMove(int id, bool inside) { return UserButtonMove(Control(id), inside); }
+
+bool User::ButtonUp(int id, bool inside) { return UserButtonUp(Control(id), inside); }
 
 bool User::Focus(int id, int caret) { return UserFocus(Control(id), caret); }
 

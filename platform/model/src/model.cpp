@@ -195,6 +195,10 @@ void Model::SetCheck(HWND window, int state) {
   Change(window, &Window::check_, state, &ViewObserver::OnCheckChanged);
 }
 
+void Model::SetPushed(HWND button, bool pushed) {
+  Change(button, &Window::pushed_, pushed, &ViewObserver::OnPushedChanged);
+}
+
 void Model::SetEnabled(HWND window, bool enabled) {
   if (window->IsEnabled() == enabled) {
     return;

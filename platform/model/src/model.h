@@ -44,6 +44,10 @@ struct Model {
   // it changed.
   static void SetTextAndSelection(HWND window, std::string text, TextSelection selection);
   static void SetCheck(HWND window, int state);
+  // A push button's or check box's pushed look, and the button of a dialog
+  // the left mouse button is held for (nullptr: none).
+  static void SetPushed(HWND button, bool pushed);
+  static void SetHeldButton(HWND dialog, HWND button) { dialog->held_button_ = button; }
   static void SetEnabled(HWND window, bool enabled);
   static void SetVisible(HWND window, bool visible);
   // Moves the focus in the control's dialog; false (nothing changed) when

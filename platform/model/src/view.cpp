@@ -127,6 +127,37 @@ bool UserClick(HWND control) {
   return true;
 }
 
+bool UserButtonDown(HWND button) {
+  if (!IsControl(button) || !button->AcceptsInput() || !IsButton(button)) {
+    return false;
+  }
+  HWND dialog = button->Parent();
+  HWND held = dialog->HeldButton();
+  if (held != nullptr && held != button) {
+    Model::SetPushed(held, false);
+  }
+  Model::SetHeldButton(dialog, button);
+  Model::SetPushed(button, true);
+  return true;
+}
+
+bool UserButtonMove(HWND button, bool inside) {
+  if (!IsControl(button) || button->Parent()->HeldButton() != button) {
+    return false;
+  }
+  Model::SetPushed(button, inside);
+  return true;
+}
+
+bool UserButtonUp(HWND button, bool inside) {
+  if (!IsControl(button) || button->Parent()->HeldButton() != button) {
+    return false;
+  }
+  Model::SetHeldButton(button->Parent(), nullptr);
+  Model::SetPushed(button, false);
+  return inside && UserClick(button);
+}
+
 bool UserDoubleClick(HWND control, int byte) {
   if (!IsTextControl(control) || !Focus(control)) {
     return false;

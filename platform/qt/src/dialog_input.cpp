@@ -394,19 +394,14 @@ bool DialogInput::HandleMouse(QObject* watched, HWND control, QMouseEvent& event
   switch (control->Kind()) {
     case WindowKind::kPushButton:
     case WindowKind::kCheckBox: {
-      auto* button = static_cast<QAbstractButton*>(widgets_.WidgetOf(control));
-      const bool inside = button->rect().contains(event.position().toPoint());
+      // The model holds the press; the button shows it through the mirror.
+      const bool inside = widgets_.WidgetOf(control)->rect().contains(event.position().toPoint());
       if (left_press) {
-        pressed_ = control;
-        button->setDown(true);
-      } else if (type == QEvent::MouseMove && pressed_ == control) {
-        button->setDown(inside);
-      } else if (type == QEvent::MouseButtonRelease && left && pressed_ == control) {
-        pressed_ = nullptr;
-        button->setDown(false);
-        if (inside) {
-          Dispatch([control] { UserClick(control); });
-        }
+        Dispatch([control] { UserButtonDown(control); });
+      } else if (type == QEvent::MouseMove) {
+        Dispatch([control, inside] { UserButtonMove(control, inside); });
+      } else if (type == QEvent::MouseButtonRelease && left) {
+        Dispatch([control, inside] { UserButtonUp(control, inside); });
       }
       return true;
     }

@@ -80,7 +80,7 @@ class DialogInput final : public QObject, public WidgetInput {
   DialogWidgets& widgets_;
   DialogMirror& mirror_;
   Dispatcher& dispatcher_;
-  // A mouse drag: the button pressed, or the selection's anchor in a field.
+  // A mouse drag in a field: the field pressed and the selection's anchor.
   HWND pressed_ = nullptr;
   int anchor_ = 0;
   // The list was opened by a press on its button; that press's release is

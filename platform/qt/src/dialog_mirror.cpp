@@ -1,5 +1,6 @@
 #include "dialog_mirror.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -144,6 +145,16 @@ void DialogMirror::SyncField(HWND control) {
 void DialogMirror::SyncSelection(HWND window) {
   if (!widgets_.detached) {
     SyncField(window);
+  }
+}
+
+void DialogMirror::SyncPushed(HWND window) {
+  if (widgets_.detached ||
+      (window->Kind() != WindowKind::kPushButton && window->Kind() != WindowKind::kCheckBox)) {
+    return;
+  }
+  if (auto* button = static_cast<QAbstractButton*>(widgets_.WidgetOf(window))) {
+    button->setDown(window->IsPushed());
   }
 }
 

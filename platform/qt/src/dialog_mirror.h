@@ -17,6 +17,8 @@ class DialogMirror {
   void SyncText(HWND window);
   void SyncSelection(HWND window);
   void SyncCheck(HWND window);
+  // A button shown pushed while the model's is (the mouse held on it).
+  void SyncPushed(HWND window);
   void SyncEnabled(HWND window);
   void SyncVisible(HWND window);
   // Puts the model's text and selection into an edit or combo field.

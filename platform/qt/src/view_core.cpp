@@ -118,6 +118,10 @@ void ViewCore::OnCheckChanged(HWND window) {
   ToMirror(*this, window, &DialogMirror::SyncCheck, window);
 }
 
+void ViewCore::OnPushedChanged(HWND window) {
+  ToMirror(*this, window, &DialogMirror::SyncPushed, window);
+}
+
 void ViewCore::OnEnabledChanged(HWND window) {
   ToMirror(*this, window, &DialogMirror::SyncEnabled, window);
 }

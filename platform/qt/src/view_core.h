@@ -39,6 +39,7 @@ class ViewCore final : public ViewObserver, public ModalHost, public Dispatcher 
   void OnDialogEnded(HWND dialog, INT_PTR result) override;
   void OnTextChanged(HWND window) override;
   void OnCheckChanged(HWND window) override;
+  void OnPushedChanged(HWND window) override;
   void OnEnabledChanged(HWND window) override;
   void OnVisibleChanged(HWND window) override;
   void OnFocusChanged(HWND dialog, HWND focus) override;

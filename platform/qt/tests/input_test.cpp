@@ -152,8 +152,13 @@ TEST_F(ViewTest, ClicksReachTheModelWhichTogglesTheCheckBox) {
       (std::vector<Note>{{IDC_FLAG, BN_CLICKED}, {IDC_FLAG, BN_CLICKED}, {IDC_CLEAR, BN_CLICKED}}));
   // A press released outside the button is no click.
   auto* clear = Widget<QPushButton>(*dialog, IDC_CLEAR);
+  // The button shows the model's pushed look while held.
   QTest::mousePress(clear, Qt::LeftButton);
+  EXPECT_TRUE(dialog->Item(IDC_CLEAR)->IsPushed());
+  EXPECT_TRUE(clear->isDown());
   QTest::mouseRelease(clear, Qt::LeftButton, {}, QPoint(clear->width() + 5, 1));
+  EXPECT_FALSE(dialog->Item(IDC_CLEAR)->IsPushed());
+  EXPECT_FALSE(clear->isDown());
   EXPECT_EQ(dialog->notes.size(), 3U);
 }
 

@@ -118,7 +118,15 @@ class User {
   // Chooses list item `index`, or the first item with text `item`.
   bool Choose(int id, int index);
   bool Choose(int id, std::string_view item);
+  // A click: on a push button or check box, the left button goes down on it
+  // and comes up inside it; on an edit or combo box, the focus.
   bool Click(int id);
+  // The left button goes down on button `id`, the mouse moves (`inside` it
+  // or not) with the button held, and the button comes up; a click only
+  // when it comes up inside.
+  bool ButtonDown(int id);
+  bool ButtonMove(int id, bool inside);
+  bool ButtonUp(int id, bool inside);
   bool Focus(int id, int caret = -1);
   // Each key reaches the window first (UserKeyArrives), as a key press does.
   bool Press(UINT key, unsigned modifiers = 0);

@@ -56,6 +56,8 @@ class ViewObserver {
   virtual void OnTextChanged(HWND /*window*/) {}
   // A check box's CheckState() changed.
   virtual void OnCheckChanged(HWND /*window*/) {}
+  // A push button's or check box's pushed look changed (IsPushed).
+  virtual void OnPushedChanged(HWND /*button*/) {}
   // IsEnabled() changed (controls and dialogs).
   virtual void OnEnabledChanged(HWND /*window*/) {}
   // IsVisible() changed. For a dialog this is its being shown or hidden.

@@ -60,6 +60,19 @@ bool UserShowDropDown(HWND combo, bool open);
 // auto check box toggles, then BN_CLICKED). Clicking an edit or combo box is
 // UserFocus. Statics take no clicks.
 bool UserClick(HWND control);
+// The left mouse button goes down on a push button or check box: it shows
+// pushed (IsPushed) and holds the mouse until the release; no focus and no
+// notification yet. Refused for other windows and for a button that cannot
+// take input.
+bool UserButtonDown(HWND button);
+// The mouse moves while the left button is held for `button`: it shows
+// pushed exactly while the mouse is `inside` it. Refused for a button that
+// does not hold the mouse.
+bool UserButtonMove(HWND button, bool inside);
+// The left button is released for `button`: it no longer shows pushed nor
+// holds the mouse; released `inside` it, it is clicked (UserClick), and
+// released elsewhere, nothing happens. Returns whether it was clicked.
+bool UserButtonUp(HWND button, bool inside);
 // A double click on the character at byte `byte` of an edit or combo field:
 // the focus, and the word there is selected with the blanks after it (words
 // start after blanks and after a hyphen). No notification.

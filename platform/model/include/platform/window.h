@@ -146,6 +146,14 @@ class Window {
   // Whether this push button is the dialog's default button (BS_DEFPUSHBUTTON).
   [[nodiscard]] bool IsDefaultButton() const;
 
+  // Whether a push button or check box shows pushed: the left mouse button
+  // went down on it and is held with the mouse over it (UserButtonDown).
+  [[nodiscard]] bool IsPushed() const { return pushed_; }
+  // A dialog's button the left mouse button went down on and is still held
+  // for, pushed or not (it has the mouse until the release); nullptr when
+  // none.
+  [[nodiscard]] HWND HeldButton() const { return held_button_; }
+
   // A dialog's control with the keyboard focus; nullptr when none.
   [[nodiscard]] HWND Focus() const { return focus_; }
   // A dialog's icons (ICON_BIG, ICON_SMALL) as set by WM_SETICON; a static
@@ -195,6 +203,8 @@ class Window {
   std::vector<std::unique_ptr<Window>> owned_children_;
   std::shared_ptr<const DialogTemplate> template_;
   int check_ = BST_UNCHECKED;
+  bool pushed_ = false;
+  HWND held_button_ = nullptr;
   TextSelection selection_;
   // The one-level undo of an edit: the text the last change deleted, where
   // it stood, and how many bytes that change inserted there.
