@@ -43,7 +43,7 @@ namespace mirror {
 namespace {
 
 void HeadlessType(HWND top, const std::string& utf8) {
-  HWND focus = top->Focus();
+  HWND focus = platform::UserKeyArrives(top);
   const std::string text = platform::Utf8ToCp932(utf8);
   if (!IsField(focus)) {
     if (text == " ") {
@@ -60,6 +60,7 @@ void HeadlessType(HWND top, const std::string& utf8) {
 
 void HeadlessPaste(HWND top, const Event& event) {
   platform::GetDesktop().SetClipboardText(platform::Utf8ToCp932(event.text));
+  platform::UserKeyArrives(top);
   if (event.mods != 0) {
     platform::UserPressKey(top, kInsert, platform::kModShift);
   } else {
@@ -88,6 +89,7 @@ void ApplyHeadless(const Event& event, HWND top, HWND main, const std::set<std::
       HeadlessType(top, event.text);
       break;
     case Kind::kKey:
+      platform::UserKeyArrives(top);
       platform::UserPressKey(top, event.key, event.mods);
       break;
     case Kind::kClick:
