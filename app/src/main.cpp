@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QSessionManager>
 
 #include "app/command_line.h"
 #include "app/main_app.h"
@@ -67,6 +68,11 @@ int main(int argc, char** argv) {
       app.FinishAtExit();
     }
   });
+  // A session manager asks for the values to be kept (a checkpoint, or the
+  // first step of logging out): they are saved as the window holds them,
+  // and it runs on.
+  QObject::connect(&qt, &QGuiApplication::commitDataRequest, &qt,
+                   [&app](QSessionManager& /*manager*/) { app.SaveNow(); });
   const int status = platform::AfxWinMain();
   display_loss.Disarm();
   session_end.RaiseReceived();
