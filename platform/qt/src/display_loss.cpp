@@ -82,20 +82,26 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
     return;
   }
   std::unique_lock<std::mutex> lock(g_mutex);
-  if (g_done || !g_finish) {
+  if (g_done) {
     return;
   }
+  // Still due: the GUI thread is woken. Already taken: the GUI thread is
+  // finishing (its own warning came first), and the plugin must not end the
+  // process under it. Either way the plugin's thread waits here.
+  const bool due = static_cast<bool>(g_finish);
   lock.unlock();
-  // The GUI thread finishes and ends the process itself, so that nothing of
-  // the program runs on after the save; the plugin's thread waits here.
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [] {
-        FinishNow();
-        std::fflush(nullptr);
-        _exit(kWaylandLossStatus);
-      },
-      Qt::QueuedConnection);
+  if (due) {
+    // The GUI thread finishes and ends the process itself, so that nothing
+    // of the program runs on after the save.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+          FinishNow();
+          std::fflush(nullptr);
+          _exit(kWaylandLossStatus);
+        },
+        Qt::QueuedConnection);
+  }
   lock.lock();
   g_finished.wait_for(lock, kFinishWait, [] { return g_done; });
 }

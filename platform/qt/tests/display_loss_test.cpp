@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -97,6 +98,30 @@ TEST(DisplayLossDeathTest, TheLossOnAnotherThreadFinishesOnTheGuiThreadWhichEnds
         running.exec();
       },
       ::testing::ExitedWithCode(1), "finished on the GUI thread");
+}
+
+TEST(DisplayLossDeathTest, TheLossOnAnotherThreadWaitsWhileTheGuiThreadFinishes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // The GUI thread's own warning comes first and it is finishing when
+        // the plugin's thread warns too: that thread must not end the
+        // process (status 3) until the GUI thread has finished.
+        platform::qt::DisplayLoss loss([] {
+          std::thread plugin([] {
+            qWarning("%s", kBroke);
+            _exit(3);
+          });
+          plugin.detach();
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          SayFinished();
+        });
+        qWarning("%s", kBroke);
+        for (;;) {
+          pause();
+        }
+      },
+      ::testing::ExitedWithCode(3), "finished on the GUI thread");
 }
 
 }  // namespace
