@@ -177,10 +177,9 @@ int main() {
   char line[64];
   size_t used = 0;
   for (;;) {
-    pollfd fds[3] = {
-        {0, POLLIN, 0},
-        {IceGetListenConnectionNumber(listeners[local]), POLLIN, 0},
-        {client_ice != nullptr ? IceConnectionNumber(client_ice) : -1, POLLIN, 0}};
+    pollfd fds[3] = {{0, POLLIN, 0},
+                     {IceGetListenConnectionNumber(listeners[local]), POLLIN, 0},
+                     {client_ice != nullptr ? IceConnectionNumber(client_ice) : -1, POLLIN, 0}};
     if (poll(fds, 3, -1) < 0) continue;
     if (fds[1].revents & POLLIN) {
       IceAcceptStatus status;

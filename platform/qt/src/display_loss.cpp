@@ -9,13 +9,15 @@
 #include <QMetaObject>
 #include <QString>
 #include <QThread>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace platform::qt {
@@ -140,14 +142,11 @@ void DisplayLoss::Disarm() {
 }
 
 bool DisplayLoss::IsWaylandConnectionLoss(const char* message) {
-  constexpr const char* kLosses[] = {"The Wayland connection broke",
-                                     "The Wayland connection experienced a fatal error"};
-  for (const char* loss : kLosses) {
-    if (std::strncmp(message, loss, std::strlen(loss)) == 0) {
-      return true;
-    }
-  }
-  return false;
+  constexpr std::array<std::string_view, 2> kLosses{
+      "The Wayland connection broke", "The Wayland connection experienced a fatal error"};
+  const std::string_view text(message);
+  return std::ranges::any_of(kLosses,
+                             [text](std::string_view loss) { return text.starts_with(loss); });
 }
 
 }  // namespace platform::qt
