@@ -17,6 +17,7 @@ default_packages=(
   fonts-ipafont-gothic               # Japanese text in the window
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl xclip  # real-window checks
   qt6-wayland weston                 # the window under Wayland, and its check
+  libsm-dev libice-dev               # the session manager of the window tests
   desktop-file-utils appstream librsvg2-bin  # desktop entry, metadata and icon checks
   libglib2.0-bin                     # gio launch, the desktop entry's launcher
   clang-format clang-tidy            # lint

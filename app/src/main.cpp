@@ -3,13 +3,12 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <cstdlib>
-#include <functional>
-#include <utility>
+#include <QSessionManager>
 
 #include "app/command_line.h"
 #include "app/main_app.h"
 #include "platform/help_viewer.h"
+#include "platform/qt/display_loss.h"
 #include "platform/qt/qt_view.h"
 #include "platform/qt/session_end.h"
 #include "ui/resources.h"
@@ -29,16 +28,6 @@ QIcon SmallIcons() {
   icons.addPixmap(QPixmap::fromImage(
       small.scaled(small.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
   return icons;
-}
-
-// What must still run when the process ends from inside the main window's
-// run; empty once the entry routine has returned.
-std::function<void()> g_unfinished;
-
-void FinishUnfinished() {
-  if (auto finish = std::exchange(g_unfinished, nullptr)) {
-    finish();
-  }
 }
 
 }  // namespace
@@ -70,18 +59,22 @@ int main(int argc, char** argv) {
   platform::qt::SessionEnd session_end([&view] { view.EndSession(); });
   // The one application object, constructed before the entry routine runs.
   CMainApp app;
-  // The display going away: Qt's xcb and Wayland plugins call exit(1) from
-  // their event source, with no signal, no aboutToQuit and no return to the
-  // running loops. The exit hook ends the runs by the close box, as the
-  // signals do, and runs the main window's hand-back and the save.
-  g_unfinished = [&view, &app] {
+  // The display going away: Qt's platform plugins end the process from
+  // their event source, with no return to the running loops. The runs end
+  // by the close box, as at the signals, and the main window's hand-back
+  // and the save run before the process ends.
+  platform::qt::DisplayLoss display_loss([&view, &app] {
     if (view.EndSessionAtExit()) {
       app.FinishAtExit();
     }
-  };
-  std::atexit(FinishUnfinished);
+  });
+  // A session manager asks for the values to be kept (a checkpoint, or the
+  // first step of logging out): they are saved as the window holds them,
+  // and it runs on.
+  QObject::connect(&qt, &QGuiApplication::commitDataRequest, &qt,
+                   [&app](QSessionManager& /*manager*/) { app.SaveNow(); });
   const int status = platform::AfxWinMain();
-  g_unfinished = nullptr;
+  display_loss.Disarm();
   session_end.RaiseReceived();
   return status;
 }

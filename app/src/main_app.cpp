@@ -42,6 +42,15 @@ void CMainApp::FinishAtExit() {
   m_pMainWnd = nullptr;
 }
 
+bool CMainApp::SaveNow() {
+  auto* window = dynamic_cast<ui::CMainDlg*>(m_pMainWnd);
+  if (window == nullptr || platform::IsWindow(window->m_hWnd) == platform::FALSE) {
+    return false;
+  }
+  ui::CopySavedValues(*window, *this);
+  return WriteSavedValues();
+}
+
 void CMainApp::ReadSavedValues() {
   for (const ui::SavedValue& value : ui::kSavedValues) {
     this->*value.app_field = GetProfileInt(settings::kSection, value.key, value.default_value);

@@ -162,6 +162,33 @@ TEST_F(Application, OkPathSavesWhatWasReadCancelPathWhatWasTakenIn) {
   EXPECT_EQ(host_.MessageBoxes().size(), 1U);
 }
 
+TEST_F(Application, SavingDuringTheRunWritesWhatTheCancelPathWouldAndTheWindowRunsOn) {
+  Write(ini_, kFresh);
+  Run([&](User& u, ui::CMainDlg& dlg) {
+    auto& app = dynamic_cast<CMainApp&>(*platform::AfxGetApp());
+    u.SetText(ui::IDC_VIDEO, "6000");
+    u.SetText(ui::IDC_SECONDS, "7200");
+    EXPECT_EQ(Read(ini_), kFresh) << "nothing is written before the request";
+    EXPECT_TRUE(app.SaveNow());
+    EXPECT_EQ(Read(ini_),
+              "[Value]\r\nVideo=6000\r\nAudio=0\r\nTime=7200\r\nSize=0\r\nHosei=0\r\nPer=3\r\n");
+    EXPECT_TRUE(dlg.ContinueModal());
+    // What is taken in after the save is the window's still, and the
+    // cancel path's end saves it.
+    u.SetText(ui::IDC_VIDEO, "5000");
+    u.SetText(ui::IDC_SECONDS, "3600");
+    u.Press(platform::VK_ESCAPE);
+  });
+  EXPECT_EQ(Read(ini_),
+            "[Value]\r\nVideo=5000\r\nAudio=0\r\nTime=3600\r\nSize=0\r\nHosei=0\r\nPer=3\r\n");
+
+  // With no main window running there is nothing to save.
+  Write(ini_, kFresh);
+  CMainApp idle;
+  EXPECT_FALSE(idle.SaveNow());
+  EXPECT_EQ(Read(ini_), kFresh);
+}
+
 TEST_F(Application, ReadOnlyFileAndMissingFolderFailSilently) {
   Write(ini_, "[Value]\r\nVideo=4000\r\n");
   fs::permissions(ini_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

@@ -24,6 +24,10 @@ class CMainApp : public platform::CWinApp, public ui::CSavedValues {
   // InitInstance does after DoModal, the window's hand-back and the save.
   // Nothing when the window is already gone.
   void FinishAtExit();
+  // Saves the values the main window holds now, as its hand-back would
+  // give them, while it runs on (a session manager's request). Nothing
+  // when no main window runs; returns whether every write succeeded.
+  bool SaveNow();
 
   DECLARE_MESSAGE_MAP()
 };

@@ -3,7 +3,8 @@
 # SIGHUP (its terminal closing), SIGINT (Ctrl+C). The window ends as by its
 # close box, the values it took in are saved, and the process dies of the
 # signal. A message box, an edit's context menu or the system menu open at
-# that moment is closed first.
+# that moment is closed first. The program's X connection killed, and the X
+# server going away, save too.
 # Usage: session_end_test.sh <Vellumbrix.EXE>
 source "$(dirname "$0")/xvfb.sh"
 exe=$1
@@ -112,14 +113,29 @@ for menu in "context:shift+Tab shift+F10" "system:shift+Tab shift+Tab shift+F10"
   done
 done
 
-# The display goes away under the program (the desktop session ends): Qt
-# ends the process with status 1 from its event source; the values taken in
-# are saved before it ends. Last, as the X server is gone afterwards.
-# Under the sanitizers, what the window system's libraries still hold when
-# Qt exits from inside them is not the program's leak: not counted here.
+# Last, the ends that Qt makes with exit(1) from inside the window system's
+# libraries. Under the sanitizers, what those libraries still hold then is
+# not the program's leak: not counted here.
 if [ -n "${ASAN_OPTIONS:-}" ]; then
   export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 fi
+
+# The window system lets go of the program alone (xdotool windowkill, the
+# XKillClient of a "kill this window" tool): its X connection breaks, Qt
+# ends the process with status 1, and the values taken in are saved first.
+# The X server and the window manager run on.
+start_and_type_size
+close_box
+xdotool windowkill "$id"
+wait_exit
+[ "$APP_STATUS" = 1 ] || fail "after windowkill the exit status was $APP_STATUS, not 1"
+expect_bytes "$ini" '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
+kill -0 "$WM_PID" || fail "the window manager ended with the program"
+echo "ok: the program's X connection killed (windowkill) saves the values taken in"
+
+# The display goes away under the program (the desktop session ends): Qt
+# ends the process with status 1 from its event source; the values taken in
+# are saved before it ends. Last, as the X server is gone afterwards.
 start_and_type_size
 close_box
 kill "$WM_PID"

@@ -150,3 +150,28 @@ about=$(wait_toplevel "$log" "Vellumbrixのﾊﾞｰｼﾞｮﾝ情報")
 grep -qF -- "-> $about.set_parent($main)" "$log" || fail "the about box is no transient window of the main window"
 expect_saved_at_sigterm '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
 echo "ok: under Wayland the system menu is a popup of the main window, the about box its transient window"
+
+# The compositor goes away under the program (the desktop session ends): Qt
+# ends the process with status 1 from its event thread; the size typed and
+# taken in is saved before it ends. Under the sanitizers, what the window
+# system's libraries still hold then is not the program's leak.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+fi
+printf '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n' >"$ini"
+start_app
+wait_toplevel "$log" "$title" >/dev/null
+wait_log "$log" 'wl_keyboard@[0-9]+\.enter\(' >/dev/null
+send_keys Tab 1 2 3 4 Tab F1
+box=$(wait_toplevel "$log" "Vellumbrix")
+# Enter answers the failure message; its toplevel's destruction shows that
+# the main window's run is back.
+send_keys Return
+wait_log "$log" "-> $box\\.destroy\\(\\)" >/dev/null
+kill -KILL "$WESTON_PID"
+wait "$WESTON_PID" 2>/dev/null || true
+WESTON_PID=
+wait_exit
+[ "$APP_STATUS" = 1 ] || fail "after the compositor went the exit status was $APP_STATUS, not 1"
+expect_bytes "$ini" '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
+echo "ok: the compositor going away saves the values taken in"

@@ -7,13 +7,14 @@
 #include <QMetaObject>
 #include <QObject>
 #include <cstdio>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "dialog_mirror.h"
 #include "dialog_view.h"
 #include "message_box.h"
+#include "platform/end_session.h"
 #include "widgets.h"
 
 namespace platform::qt::detail {
@@ -246,79 +247,67 @@ void ViewCore::PostEndSessionStep() {
 
 bool ViewCore::EndSessionAtExit() {
   ending_ = true;
-  bool all = true;
+  std::vector<HWND> runs;
   for (auto loop = loops_.rbegin(); loop != loops_.rend(); ++loop) {
-    Loop& run = **loop;
-    if (run.ended || IsWindow(run.dialog) == FALSE) {
-      continue;
-    }
-    Dispatch([&run] { UserSystemCommand(run.dialog, SC_CLOSE); });
-    all = all && run.ended;
-    if (run.ended && std::next(loop) != loops_.rend() && run.dialog->Owner() != nullptr) {
-      // Its DoModal will not go on to give the owner its input back.
-      EnableWindow(run.dialog->Owner(), TRUE);
-    }
+    runs.push_back((*loop)->dialog);
   }
+  bool all = false;
+  Dispatch([&] { all = UserEndSessionAtExit(runs); });
   // The windows are left as they are: the display may be gone, and what
   // follows (the hand-back, the save) is the model's alone.
   RemoveViewObserver(this);
   return all;
 }
 
-bool ViewCore::CloseOpenList() {
-  for (const auto& entry : dialogs_) {
-    const HWND dialog = entry.first;
-    for (const HWND control : dialog->Children()) {
-      if (!control->IsDroppedDown()) {
-        continue;
+void ViewCore::EndSessionStep() {
+  // What the model's session end asks of the screen: the popup menus and
+  // message boxes are the view's own.
+  class OnScreen final : public SessionEndView {
+   public:
+    bool CloseMenu() override {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (popup == nullptr || qobject_cast<QMenu*>(popup) == nullptr) {
+        return false;
       }
-      // The list's Escape when it has the focus (as it has once opened);
-      // else the click outside it.
-      Dispatch([dialog, control] {
-        if (dialog->Focus() == control) {
-          UserPressKey(dialog, VK_ESCAPE);
-        } else {
-          UserShowDropDown(control, false);
-        }
-      });
+      // Closed as its Escape closes it: it chooses nothing, and its loop
+      // returns.
+      popup->close();
       return true;
     }
-  }
-  return false;
-}
-
-void ViewCore::EndSessionStep() {
-  // A popup menu runs a loop of its own inside the dialog's: closed as its
-  // Escape closes it, it chooses nothing and its loop returns. The next step
-  // is queued behind that.
-  if (QWidget* popup = QApplication::activePopupWidget();
-      popup != nullptr && qobject_cast<QMenu*>(popup) != nullptr) {
-    popup->close();
-    PostEndSessionStep();
-    return;
-  }
-  if (CloseOpenList()) {
-    PostEndSessionStep();
-    return;
-  }
-  bool boxes = false;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
-      // Answered without a button: ExecMessageBox gives the Escape answer.
-      box->reject();
-      boxes = true;
+    bool AnswerMessageBoxes() override {
+      bool any = false;
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+          // Answered without a button: ExecMessageBox gives the Escape answer.
+          box->reject();
+          any = true;
+        }
+      }
+      return any;
     }
-  }
-  if (boxes || loops_.empty()) {
-    return;
-  }
-  Loop& innermost = *loops_.back();
-  bool closed = false;
-  Dispatch([&] { closed = UserSystemCommand(innermost.dialog, SC_CLOSE); });
-  if (!closed && !innermost.ended) {
-    // A dialog without a close box: its run ends as when the application
-    // quits, and DoModal goes on as after any end.
-    innermost.loop->quit();
+  } on_screen;
+  Loop* innermost = loops_.empty() ? nullptr : loops_.back();
+  SessionEndStep step = SessionEndStep::kNothingOpen;
+  Dispatch([&] {
+    step = UserEndSessionStep(on_screen, innermost != nullptr ? innermost->dialog : nullptr);
+  });
+  switch (step) {
+    case SessionEndStep::kMenuClosed:
+    case SessionEndStep::kListClosed:
+      // Queued: the menu's loop returns first.
+      PostEndSessionStep();
+      break;
+    case SessionEndStep::kNoCloseBox:
+      if (!innermost->ended) {
+        // Its run ends as when the application quits, and DoModal goes on
+        // as after any end.
+        innermost->loop->quit();
+      }
+      break;
+    case SessionEndStep::kBoxesAnswered:  // the next step comes when a box returns
+    case SessionEndStep::kDialogClosed:   // and when the run has ended
+    case SessionEndStep::kNothingOpen:
+      break;
   }
 }
 

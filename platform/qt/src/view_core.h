@@ -78,14 +78,10 @@ class ViewCore final : public ViewObserver, public ModalHost, public Dispatcher 
   // running.
   void KeepException(std::exception_ptr error) override;
 
-  // One step of ending the session: closes an open popup menu or an open
-  // list, or else the open message boxes, or else picks the close box of the
-  // innermost modal dialog. The next step comes once the menu's, the box's
-  // or the dialog's loop has returned.
+  // One step of the model's session end (UserEndSessionStep), with the
+  // view's popup menus and message boxes. The next step comes once the
+  // menu's, the box's or the dialog's loop has returned.
   void EndSessionStep();
-  // Closes one open drop-down list of a dialog through the model; false
-  // when none is open.
-  bool CloseOpenList();
 
  public:
   // The process ends without returning to the running loops: QtView's.
