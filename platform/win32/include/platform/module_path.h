@@ -1,5 +1,6 @@
-// The running executable's own full path (GetModuleFileNameW, in code page
-// 932), and where a path's file name starts.
+// The running executable's own full path (GetModuleFileNameW, as UTF-8 of
+// the platform's UTF-16: every character of it kept, of any length), and
+// where a path's file name starts.
 #pragma once
 
 #include <string>
@@ -10,8 +11,7 @@ namespace platform {
 // "" when the platform cannot tell.
 std::string ModuleFileName();
 
-// The file name of a path: what follows its last '\\', '/' or drive colon,
-// by code page 932 characters (a trail byte 0x5C is no separator).
+// The file name of a path: what follows its last '\\', '/' or drive colon.
 std::string_view PathFileName(std::string_view path);
 
 }  // namespace platform

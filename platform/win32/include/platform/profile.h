@@ -1,9 +1,10 @@
 // Private-profile (INI) files: the platform's own functions
 // (GetPrivateProfileIntW, GetPrivateProfileStringW,
 // WritePrivateProfileStringW) in the shape the framework's profile
-// operations use. Section, key, value and path are code page 932 bytes,
-// converted with that code page; the file's format and every rule of reading
-// and writing are the platform's.
+// operations use. Section, key and value are code page 932 bytes, converted
+// with that code page; the path is UTF-8 (as ModuleFileName gives it), of any
+// length. The file's format and every rule of reading and writing are the
+// platform's.
 #pragma once
 
 #include <cstddef>
