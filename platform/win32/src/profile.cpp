@@ -1,12 +1,15 @@
 // The framework's profile operations on the platform's own private-profile
 // functions: sections, keys and values converted with code page 932, the
-// path (UTF-8) to UTF-16 as it is. A path too long for the platform's
-// profile functions is worked on through a copy they can reach.
+// path (UTF-8) to UTF-16 as it is. Where the folder beside the file is not
+// the user's to write, a per-user copy stands in (profile_place.h); a path
+// too long for the platform's profile functions is worked on through a copy
+// they can reach.
 #include "platform/profile.h"
 
 #include <string>
 
 #include "platform/codepage.h"
+#include "profile_place.h"
 #include "text/cp932.h"
 #include "wide_path.h"
 #include "windows_api.h"
@@ -93,7 +96,10 @@ class Reachable {
   bool failed_ = false;
 };
 
-std::wstring ReadPlace(std::string_view path) { return WidePath(path); }
+std::wstring ReadPlace(std::string_view path) {
+  const std::wstring wide = WidePath(path);
+  return HasFolder(wide) ? win32_detail::PlaceOfRead(wide) : wide;
+}
 
 }  // namespace
 
@@ -154,7 +160,12 @@ bool WritePrivateProfileString(std::string_view section, std::optional<std::stri
   const std::wstring wide_key = key ? Cp932ToWide(*key) : std::wstring();
   const std::wstring wide_value = value ? Cp932ToWide(*value) : std::wstring();
   const std::wstring wide_path = WidePath(path);
-  const Reachable file(wide_path);
+  const std::optional<std::wstring> place =
+      HasFolder(wide_path) ? win32_detail::PlaceOfWrite(wide_path) : wide_path;
+  if (!place) {
+    return false;
+  }
+  const Reachable file(*place);
   if (file.failed()) {
     return false;
   }

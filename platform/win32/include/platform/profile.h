@@ -4,7 +4,10 @@
 // operations use. Section, key and value are code page 932 bytes, converted
 // with that code page; the path is UTF-8 (as ModuleFileName gives it), of any
 // length. The file's format and every rule of reading and writing are the
-// platform's.
+// platform's. Where neither the folder nor the file is the user's to write,
+// a per-user copy, "%APPDATA%\Vellumbrix\<file name>", stands in for the
+// file: reads use it once it exists, and the first write makes it as a copy
+// of the file, then changes it.
 #pragma once
 
 #include <cstddef>
