@@ -7,7 +7,7 @@
 
 namespace platform {
 
-bool WinHelp(std::string_view help_file, unsigned command, std::uintptr_t data) {
+bool WinHelp(std::string_view help_file, UINT command, DWORD data) {
   const std::wstring wide = win32_detail::Utf8ToWide(help_file);
   return ::WinHelpW(::GetActiveWindow(), wide.c_str(), command, data) != FALSE;
 }

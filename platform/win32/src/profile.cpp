@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/codepage.h"
+#include "codepage_wide.h"
 #include "profile_place.h"
 #include "text/cp932.h"
 #include "wide_path.h"
