@@ -49,10 +49,7 @@ int main(int argc, char** argv) {
   platform::AfxState state;
   platform::qt::QtView view;
   ui::InstallCalculatorResources();
-  platform::SetHelpLauncher(
-      [](std::string_view help_file, platform::UINT /*command*/, platform::DWORD context) {
-        return platform::LaunchHelpViewer(help_file, context);
-      });
+  platform::SetHelpLauncher(platform::WinHelp);
   // Logging out, a terminal closing, Ctrl+C: the main window ends as by its
   // close box, so its values are handed back and saved; then the process
   // dies of the signal.

@@ -9,10 +9,7 @@
 int main() {
   platform::AfxState state;
   ui::InstallCalculatorResources();
-  platform::SetHelpLauncher(
-      [](std::string_view help_file, platform::UINT command, platform::DWORD data) {
-        return platform::WinHelp(help_file, command, data);
-      });
+  platform::SetHelpLauncher(platform::WinHelp);
   // The one application object, constructed before the entry routine runs.
   CMainApp app;
   return platform::AfxWinMain();

@@ -5,7 +5,7 @@ compares what both windows show after every step, and the settings files at
 the end.
 
 The Linux window is read through its accessibility tree (AT-SPI), the Wine one
-by a small Win32 inspector running in the same Wine prefix. Both are mapped to
+by the Win32 inspector (--serve) running in the same Wine prefix. Both are mapped to
 one form: a line per control of the main window (its text, enabling, check
 state, list state), the focused control, the open message boxes and about box.
 
@@ -18,6 +18,7 @@ accessibility bus, WINEPREFIX.
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -342,7 +343,8 @@ class WineSide(ProgramSide):
         self.proc = subprocess.Popen(["wine", os.path.join(self.folder, "Vellumbrix.EXE")],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if self.inspector is None:
-            self.inspector = subprocess.Popen(["wine", self.inspector_exe], stdin=subprocess.PIPE,
+            self.inspector = subprocess.Popen(["wine", self.inspector_exe, "--serve"],
+                                              stdin=subprocess.PIPE,
                                               stdout=subprocess.PIPE,
                                               stderr=subprocess.DEVNULL, text=True,
                                               encoding="utf-8")
@@ -359,20 +361,49 @@ class WineSide(ProgramSide):
         if self.inspector.stdout.readline().rstrip("\n") != "done":
             raise RuntimeError("the inspector did not do %s" % name)
 
+    FIELD = re.compile(r'(\w+)=("(?:[^"\\]|\\.)*"|\S*)')
+
+    @classmethod
+    def _fields(cls, line):
+        """The key=value fields of an inspector line, quoted texts decoded."""
+        fields = {}
+        for key, value in cls.FIELD.findall(line):
+            if value.startswith('"'):
+                value = re.sub(r"\\x([0-9A-F]{2})", lambda m: chr(int(m.group(1), 16)),
+                               value[1:-1])
+            fields[key] = value
+        return fields
+
     def _dump(self):
+        """The inspector's lines for all windows, as rows of the fields read() takes."""
         self.inspector.stdin.write("dump\n")
         self.inspector.stdin.flush()
-        lines = []
+        rows = []
         while True:
-            line = self.inspector.stdout.readline()
-            if not line or line.rstrip("\n") == "end":
-                return lines
-            lines.append(line.rstrip("\n").split("\t"))
+            line = self.inspector.stdout.readline().rstrip("\r\n")
+            if not line or line == "end":
+                return rows
+            kind, f = line.split(" ", 1)[0], self._fields(line)
+            screen = f.get("screen", "0,0,0,0").replace(",", " ")
+            if kind == "dialog":
+                rows.append(["top", f["hwnd"], "#32770", f["caption"], f["owner"],
+                             f["enabled"], screen])
+            elif kind == "menu":
+                rows.append(["top", f["hwnd"], "#32768", "", f["owner"], f["enabled"], screen])
+            elif kind == "list":
+                rows.append(["top", f["hwnd"], "ComboLBox", "", "0", "1", screen])
+                rows.append(["list", f["hwnd"], f["cursel"], f["top"], f["height"], f["count"]])
+            elif kind == "control":
+                sel = f["sel"].replace(",", "-") if "sel" in f else "-"
+                rows.append(["ctl", f["dialog"], f["index"], f["hwnd"], f["id"], f["class"],
+                             f["text"], f["style"][2:], f["enabled"], f["visible"], f["check"],
+                             f.get("dropped", "-"), f.get("cursel", "-"), screen, sel])
+            elif kind == "focus":
+                rows.append(["focus", f["hwnd"], f["parent"], f["active"], f["capture"]])
 
     @staticmethod
     def _unescape(text):
-        return (text.replace("\\t", "\t").replace("\\n", "\n").replace("\\r", "\r")
-                .replace("\\\\", "\\"))
+        return text  # the rows hold the texts decoded
 
     def read(self):
         self.rects = {}

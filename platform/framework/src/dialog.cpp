@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "platform/app.h"
+#include "platform/modal_host.h"
 #include "platform/resources.h"
-#include "platform/view.h"
 #include "platform/win32.h"
 
 namespace platform {

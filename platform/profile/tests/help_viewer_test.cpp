@@ -1,4 +1,4 @@
-#include "platform/help_viewer.h"
+#include "platform/posix_help_viewer.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>

@@ -10,6 +10,7 @@
 #include "platform/qt/dialog_units.h"
 #include "platform/types.h"
 #include "platform/win32.h"
+#include "platform/window.h"
 
 class QObject;
 class QWidget;

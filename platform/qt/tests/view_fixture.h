@@ -19,6 +19,7 @@
 #include "platform/afxwin.h"
 #include "platform/codepage.h"
 #include "platform/qt/qt_view.h"
+#include "platform/window.h"
 
 namespace view_test {
 

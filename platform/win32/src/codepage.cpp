@@ -1,5 +1,7 @@
 #include "platform/codepage.h"
 
+#include "codepage_wide.h"
+
 #include "windows_api.h"
 
 namespace platform {

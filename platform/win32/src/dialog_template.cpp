@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/codepage.h"
+#include "codepage_wide.h"
 #include "platform/types.h"
 
 namespace platform::detail {

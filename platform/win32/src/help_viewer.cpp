@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "platform/codepage.h"
+#include "wide_path.h"
 #include "windows_api.h"
 
 namespace platform {
 
-bool WinHelp(std::string_view help_file, unsigned command, std::uintptr_t data) {
-  const std::wstring wide = Cp932ToWide(help_file);
+bool WinHelp(std::string_view help_file, UINT command, DWORD data) {
+  const std::wstring wide = win32_detail::Utf8ToWide(help_file);
   return ::WinHelpW(::GetActiveWindow(), wide.c_str(), command, data) != FALSE;
 }
 

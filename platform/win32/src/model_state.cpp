@@ -6,11 +6,11 @@
 
 namespace platform {
 
-ModelState::ModelState() : data_(std::make_unique<detail::Win32Data>()) {}
+ModelState::ModelState() : data_(std::make_unique<detail::ModelData>()) {}
 
 ModelState::~ModelState() = default;
 
-detail::Win32Data& ModelState::Require() {
+detail::ModelData& ModelState::Require() {
   ModelState* current = Current();
   if (current == nullptr) {
     throw std::logic_error("the window system has no state: create a platform::ModelState first");

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "platform/codepage.h"
-#include "text/cp932.h"
+#include "wide_path.h"
 #include "windows_api.h"
 
 namespace platform {
@@ -18,22 +17,21 @@ std::string ModuleFileName() {
     }
     if (length < path.size()) {
       path.resize(length);
-      return WideToCp932(path);
+      // The extended form of a long path is the platform's detail.
+      if (path.starts_with(L"\\\\?\\UNC\\")) {
+        path = L"\\\\" + path.substr(8);
+      } else if (path.starts_with(L"\\\\?\\")) {
+        path = path.substr(4);
+      }
+      return win32_detail::WideToUtf8(path);
     }
     path.resize(path.size() * 2);
   }
 }
 
 std::string_view PathFileName(std::string_view path) {
-  std::size_t start = 0;
-  for (std::size_t at = 0; at < path.size();) {
-    const char c = path[at];
-    if (c == '\\' || c == '/' || c == ':') {
-      start = at + 1;
-    }
-    at += text::IsCp932LeadByte(static_cast<unsigned char>(c)) && at + 1 < path.size() ? 2U : 1U;
-  }
-  return path.substr(start);
+  const std::size_t last = path.find_last_of("\\/:");
+  return last == std::string_view::npos ? path : path.substr(last + 1);
 }
 
 }  // namespace platform

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "codepage_wide.h"
 #include "dialog_template.h"
-#include "platform/codepage.h"
 #include "platform/model_state.h"
 #include "platform/resources.h"
 #include "win32_data.h"
@@ -23,7 +23,7 @@ namespace {
 
 using detail::Dispatch;
 using detail::FrameworkWindow;
-using detail::Win32Data;
+using detail::ModelData;
 
 // What CreateDialogIndirectParam hands to the dialog procedure's
 // WM_INITDIALOG.
@@ -33,7 +33,7 @@ struct Creation {
   DialogRun run = DialogRun::kModeless;
 };
 
-Win32Data* Data() {
+ModelData* Data() {
   ModelState* state = ModelState::Current();
   return state != nullptr ? &state->Data() : nullptr;
 }
@@ -43,7 +43,7 @@ bool IsChild(HWND window) {
 }
 
 const FrameworkWindow* FrameworkOf(HWND window) {
-  Win32Data* data = Data();
+  ModelData* data = Data();
   if (data == nullptr) {
     return nullptr;
   }
@@ -184,7 +184,7 @@ void CentreDialog(HWND dialog) {
 }
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  Win32Data* data = Data();
+  ModelData* data = Data();
   if (data == nullptr) {
     return FALSE;
   }
@@ -350,7 +350,7 @@ LONG_PTR GetWindowLongPtr(HWND window, int index) {
   if (index == GWL_STYLE) {
     return static_cast<LONG_PTR>(static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE)));
   }
-  Win32Data* data = Data();
+  ModelData* data = Data();
   if (data == nullptr) {
     return 0;
   }
@@ -365,7 +365,7 @@ LONG_PTR GetWindowLongPtr(HWND window, int index) {
 }
 
 LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
-  Win32Data* data = Data();
+  ModelData* data = Data();
   if (platform::IsWindow(window) == FALSE || data == nullptr ||
       (index != GWLP_WNDPROC && index != GWLP_USERDATA)) {
     return 0;
@@ -393,7 +393,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     return PlatformSend(window, message, wparam, lparam);
   }
   // A dialog's message being dispatched goes back to the dialog manager.
-  Win32Data* data = Data();
+  ModelData* data = Data();
   if (data != nullptr) {
     for (auto it = data->dispatches.rbegin(); it != data->dispatches.rend(); ++it) {
       if (it->dialog == window) {
@@ -429,7 +429,7 @@ HWND CreateDialogIndirectParam(const DialogTemplate& tmpl, HWND owner, WNDPROC p
 }
 
 BOOL DestroyWindow(HWND dialog) {
-  Win32Data* data = Data();
+  ModelData* data = Data();
   if (platform::IsWindow(dialog) == FALSE || IsChild(dialog)) {
     return FALSE;
   }
@@ -461,7 +461,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   if (platform::IsWindow(dialog) == FALSE) {
     return FALSE;
   }
-  if (Win32Data* data = Data()) {
+  if (ModelData* data = Data()) {
     data->modal_runs.erase(dialog);
   }
   const BOOL ended = ::EndDialog(dialog, result);
@@ -471,7 +471,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
 
 void RunModalLoop(HWND dialog) {
   for (;;) {
-    Win32Data* data = Data();
+    ModelData* data = Data();
     if (data == nullptr || platform::IsWindow(dialog) == FALSE ||
         !data->modal_runs.contains(dialog)) {
       return;
@@ -541,6 +541,8 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
   return ::MessageBoxW(platform::IsWindow(owner) != FALSE ? owner : nullptr, wide_text.c_str(),
                        wide_caption.c_str(), type);
 }
+
+BOOL MessageBeep(UINT type) { return ::MessageBeep(type); }
 
 int GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
 

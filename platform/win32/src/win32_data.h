@@ -30,7 +30,7 @@ struct Dispatch {
   bool passed_on = false;
 };
 
-struct Win32Data {
+struct ModelData {
   std::unordered_map<HWND, FrameworkWindow> windows;
   // Dialogs created for a modal run that EndDialog has not ended.
   std::set<HWND> modal_runs;

@@ -66,6 +66,11 @@ using HDC = DeviceContext*;
 using HMENU = Menu*;
 #endif
 
+// A window procedure of the framework: what SendMessage calls for a window
+// that has one (SetWindowLongPtr with GWLP_WNDPROC); it passes on what it
+// does not handle to DefWindowProc.
+using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
 // GetWindowLongPtr / SetWindowLongPtr indexes.
 inline constexpr int GWLP_WNDPROC = -4;
 inline constexpr int GWL_STYLE = -16;

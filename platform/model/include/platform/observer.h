@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/modal_host.h"
 #include "platform/types.h"
 #include "platform/window.h"
 
@@ -129,11 +130,8 @@ class ModalHost {
 };
 
 // Installs the host of the current model state (nullptr: none) and returns
-// the one before.
+// the one before; GetModalHost (modal_host.h) gives it.
 ModalHost* SetModalHost(ModalHost* host);
-// The installed host; nullptr when none. Running a dialog modally or showing
-// a message box with no host throws std::logic_error.
-ModalHost* GetModalHost();
 
 // ---- (c) Desktop -----------------------------------------------------------
 

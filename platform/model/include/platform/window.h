@@ -37,11 +37,6 @@ enum class WindowKind {
   kStaticIcon,
 };
 
-// A window procedure: what SendMessage calls for a window that has one
-// (SetWindowLongPtr with GWLP_WNDPROC); it passes on what it does not handle
-// to DefWindowProc.
-using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-
 // One entry of a window's system menu.
 struct MenuItem {
   UINT flags = MF_STRING;  // MF_STRING or MF_SEPARATOR, with MF_GRAYED etc.

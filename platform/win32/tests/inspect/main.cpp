@@ -1,23 +1,39 @@
-// An inspector for the real-window tests under Wine or Windows: prints what
-// a user sees of the open dialogs of the desktop (the program's windows and
-// message boxes), one line each, and the size a dialog template's units
-// give under the platform's font.
+// The inspector of the real-window tests under Wine or Windows (the window
+// scripts and the differential test): prints what a user sees of the open
+// windows of other programs on the desktop (dialogs and message boxes,
+// menus, drop-down lists), one line each, and the size a dialog template's
+// units give under the platform's font.
 //
 //   inspect.exe [--title <caption, UTF-8>]
 //     For each visible top-level dialog (window class #32770), or only those
 //     with that caption, in the platform's window order:
 //       dialog hwnd=<hex> caption="<UTF-8>" cp932=<hex> client=<w>x<h>
 //         window=<w>x<h> style=0x<hex> exstyle=0x<hex> enabled=<0|1>
-//         active=<0|1> iconic=<0|1> owner=<hex>
+//         active=<0|1> iconic=<0|1> owner=<hex> screen=<x>,<y>,<w>,<h>
 //     then for each of its controls, in creation order (= tab order):
-//       control hwnd=<hex> index=<n> id=<id> class=<name> text="<UTF-8>"
-//         cp932=<hex> style=0x<hex> exstyle=0x<hex> enabled=<0|1>
-//         visible=<0|1> check=<n|-> focus=<0|1> rect=<x>,<y>,<w>,<h>
+//       control hwnd=<hex> dialog=<hex> index=<n> id=<id> class=<name>
+//         text="<UTF-8>" cp932=<hex> style=0x<hex> exstyle=0x<hex>
+//         enabled=<0|1> visible=<0|1> check=<n|-> focus=<0|1>
+//         rect=<x>,<y>,<w>,<h> (in the dialog's client area)
+//         screen=<x>,<y>,<w>,<h>
 //         [sel=<start>,<end>]                     (edits and combo boxes,
 //                                                  in UTF-16 units)
 //         [dropped=<0|1> cursel=<n> items=<n>]   (combo boxes)
 //     and, for a combo box, its list items:
 //       item hwnd=<hex> index=<n> text="<UTF-8>" cp932=<hex>
+//     Without --title, also each open menu and drop-down list, and where the
+//     keyboard focus is in the last dialog's thread:
+//       menu hwnd=<hex> owner=<hex> enabled=<0|1> screen=<x>,<y>,<w>,<h>
+//       list hwnd=<hex> cursel=<n> top=<n> height=<n> count=<n>
+//         screen=<x>,<y>,<w>,<h>
+//       focus hwnd=<hex> parent=<hex> active=<hex> capture=<hex>
+//
+//   inspect.exe --serve
+//     The same on request, for a test that reads many times without
+//     starting a program each time: each "dump" line on the standard input
+//     is answered with the lines of all the windows and "end"; "keymenu"
+//     posts to the active dialog the system command that Alt+Space gives
+//     and answers "done"; "quit" ends.
 //   inspect.exe --units <face, UTF-8> <point size> <cx> <cy>
 //       units base=<x>x<y> face=<x>x<y> rect=<w>x<h>
 //     the dialog base units of the system font (GetDialogBaseUnits), those
@@ -27,6 +43,8 @@
 //   inspect.exe --system-menu <caption, UTF-8>
 //     opens that dialog's system menu as Alt+Space does (the system command
 //     SC_KEYMENU with a space), for a desktop that keeps Alt+Space itself.
+//
+// A window that does not answer within two seconds shows an empty text.
 //
 // Texts in quotes escape '"', '\\' and bytes below 0x20 as \xNN. Lines are
 // UTF-8; the process exits 0, or 1 when --title found no dialog.
@@ -103,6 +121,20 @@ LRESULT Send(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
   return static_cast<LRESULT>(result);
 }
 
+unsigned long long HandleValue(HWND window) {
+  return static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window));
+}
+
+// Where a window is on the screen.
+std::string Screen(HWND window) {
+  RECT rect{};
+  ::GetWindowRect(window, &rect);
+  char text[64];
+  std::snprintf(text, sizeof text, "screen=%ld,%ld,%ld,%ld", rect.left, rect.top,
+                rect.right - rect.left, rect.bottom - rect.top);
+  return text;
+}
+
 std::wstring ClassOf(HWND window) {
   wchar_t name[256] = {};
   ::GetClassNameW(window, name, 256);
@@ -121,7 +153,7 @@ void PrintDialog(HWND dialog) {
   const std::wstring caption = WindowText(dialog);
   std::printf(
       "dialog hwnd=%llX caption=%s cp932=%s client=%ldx%ld window=%ldx%ld style=0x%08lX "
-      "exstyle=0x%08lX enabled=%d active=%d iconic=%d owner=%llX\n",
+      "exstyle=0x%08lX enabled=%d active=%d iconic=%d owner=%llX %s\n",
       static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(dialog)),
       Quoted(caption).c_str(), Hex(Narrow(932, caption)).c_str(), client.right - client.left,
       client.bottom - client.top, frame.right - frame.left, frame.bottom - frame.top,
@@ -130,7 +162,8 @@ void PrintDialog(HWND dialog) {
       ::IsWindowEnabled(dialog) != FALSE ? 1 : 0, gui.hwndActive == dialog ? 1 : 0,
       ::IsIconic(dialog) != FALSE ? 1 : 0,
       static_cast<unsigned long long>(
-          reinterpret_cast<std::uintptr_t>(::GetWindow(dialog, GW_OWNER))));
+          reinterpret_cast<std::uintptr_t>(::GetWindow(dialog, GW_OWNER))),
+      Screen(dialog).c_str());
   int index = 0;
   for (HWND control = ::GetWindow(dialog, GW_CHILD); control != nullptr;
        control = ::GetWindow(control, GW_HWNDNEXT)) {
@@ -138,8 +171,10 @@ void PrintDialog(HWND dialog) {
     const std::wstring name = ClassOf(control);
     const auto style = static_cast<DWORD>(::GetWindowLongW(control, GWL_STYLE));
     std::string check = "-";
-    if (name == L"Button" && ((style & 0xF) == BS_CHECKBOX || (style & 0xF) == BS_AUTOCHECKBOX ||
-                              (style & 0xF) == BS_3STATE || (style & 0xF) == BS_AUTO3STATE)) {
+    const DWORD type = style & BS_TYPEMASK;
+    if (name == L"Button" &&
+        (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+         type == BS_AUTO3STATE || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON)) {
       check = std::to_string(Send(control, BM_GETCHECK));
     }
     const bool focus =
@@ -148,16 +183,16 @@ void PrintDialog(HWND dialog) {
     ::GetWindowRect(control, &rect);
     ::MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&rect), 2);
     std::printf(
-        "control hwnd=%llX index=%d id=%d class=%s %s style=0x%08lX exstyle=0x%08lX enabled=%d "
-        "visible=%d check=%s focus=%d rect=%ld,%ld,%ld,%ld",
-        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(control)), index,
+        "control hwnd=%llX dialog=%llX index=%d id=%d class=%s %s style=0x%08lX "
+        "exstyle=0x%08lX enabled=%d visible=%d check=%s focus=%d rect=%ld,%ld,%ld,%ld %s",
+        HandleValue(control), HandleValue(dialog), index,
         static_cast<int>(static_cast<short>(::GetDlgCtrlID(control))),
         Narrow(CP_UTF8, name).c_str(), Text(WindowText(control)).c_str(),
         static_cast<unsigned long>(style),
         static_cast<unsigned long>(::GetWindowLongW(control, GWL_EXSTYLE)),
         ::IsWindowEnabled(control) != FALSE ? 1 : 0, (style & WS_VISIBLE) != 0 ? 1 : 0,
         check.c_str(), focus ? 1 : 0, rect.left, rect.top, rect.right - rect.left,
-        rect.bottom - rect.top);
+        rect.bottom - rect.top, Screen(control).c_str());
     if (name == L"Edit" || name == L"ComboBox") {
       const LRESULT selection = Send(control, name == L"Edit" ? EM_GETSEL : CB_GETEDITSEL);
       std::printf(" sel=%u,%u", static_cast<unsigned>(LOWORD(selection)),
@@ -190,15 +225,101 @@ struct Search {
   bool any_title = true;
   std::wstring title;
   std::vector<HWND> found;
+  // Menus and drop-down lists, when any title will do.
+  std::vector<HWND> popups;
 };
 
 BOOL CALLBACK Collect(HWND window, LPARAM param) {
   auto* search = reinterpret_cast<Search*>(param);
-  if (::IsWindowVisible(window) != FALSE && ClassOf(window) == L"#32770" &&
-      (search->any_title || WindowText(window) == search->title)) {
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(window, &process);
+  if (process == ::GetCurrentProcessId() || ::IsWindowVisible(window) == FALSE) {
+    return TRUE;
+  }
+  const std::wstring name = ClassOf(window);
+  if (name == L"#32770" && (search->any_title || WindowText(window) == search->title)) {
     search->found.push_back(window);
+  } else if (search->any_title && (name == L"#32768" || name == L"ComboLBox")) {
+    search->popups.push_back(window);
   }
   return TRUE;
+}
+
+void PrintPopup(HWND popup) {
+  if (ClassOf(popup) == L"#32768") {
+    std::printf("menu hwnd=%llX owner=%llX enabled=%d %s\n", HandleValue(popup),
+                HandleValue(::GetWindow(popup, GW_OWNER)),
+                ::IsWindowEnabled(popup) != FALSE ? 1 : 0, Screen(popup).c_str());
+    return;
+  }
+  std::printf("list hwnd=%llX cursel=%ld top=%ld height=%ld count=%ld %s\n", HandleValue(popup),
+              static_cast<long>(Send(popup, LB_GETCURSEL)),
+              static_cast<long>(Send(popup, LB_GETTOPINDEX)),
+              static_cast<long>(Send(popup, LB_GETITEMHEIGHT)),
+              static_cast<long>(Send(popup, LB_GETCOUNT)), Screen(popup).c_str());
+}
+
+// Where the keyboard focus is in the thread of `dialog`.
+void PrintFocus(HWND dialog) {
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  if (::GetGUIThreadInfo(::GetWindowThreadProcessId(dialog, nullptr), &gui) == FALSE) {
+    return;
+  }
+  std::printf("focus hwnd=%llX parent=%llX active=%llX capture=%llX\n",
+              HandleValue(gui.hwndFocus),
+              HandleValue(gui.hwndFocus != nullptr ? ::GetParent(gui.hwndFocus) : nullptr),
+              HandleValue(gui.hwndActive), HandleValue(gui.hwndCapture));
+}
+
+// Prints the dialogs `search` asks for (with the menus, lists and focus
+// when it asks for all); whether it found a dialog.
+bool PrintWindows(Search& search) {
+  ::EnumWindows(&Collect, reinterpret_cast<LPARAM>(&search));
+  for (HWND dialog : search.found) {
+    PrintDialog(dialog);
+  }
+  for (HWND popup : search.popups) {
+    PrintPopup(popup);
+  }
+  if (search.any_title && !search.found.empty()) {
+    PrintFocus(search.found.back());
+  }
+  std::fflush(stdout);
+  return !search.found.empty();
+}
+
+// What Alt+Space does in a dialog: WM_SYSCOMMAND SC_KEYMENU with a space, to
+// the active top-level dialog of whatever thread has it.
+void PostKeyMenu() {
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  HWND active = ::GetGUIThreadInfo(0, &gui) != FALSE ? gui.hwndActive : nullptr;
+  if (active == nullptr) {
+    active = ::GetForegroundWindow();
+  }
+  if (active != nullptr) {
+    ::PostMessageW(active, WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
+  }
+}
+
+int Serve() {
+  char line[256];
+  while (std::fgets(line, sizeof line, stdin) != nullptr) {
+    const std::string command(line);
+    if (command.starts_with("dump")) {
+      Search search;
+      PrintWindows(search);
+      std::printf("end\n");
+    } else if (command.starts_with("keymenu")) {
+      PostKeyMenu();
+      std::printf("done\n");
+    } else if (command.starts_with("quit")) {
+      break;
+    }
+    std::fflush(stdout);
+  }
+  return 0;
 }
 
 // The dialog base units of a dialog with the given font, and cx x cy dialog
@@ -252,6 +373,9 @@ int main() {
     return PrintUnits(args[1], _wtoi(args[2].c_str()), _wtoi(args[3].c_str()),
                       _wtoi(args[4].c_str()));
   }
+  if (args.size() == 1 && args[0] == L"--serve") {
+    return Serve();
+  }
   Search search;
   if (args.size() == 2 && args[0] == L"--system-menu") {
     search.any_title = false;
@@ -268,14 +392,10 @@ int main() {
     search.title = args[1];
   } else if (!args.empty()) {
     std::fprintf(stderr,
-                 "usage: inspect.exe [--title <caption>] | --units <face> <pt> <cx> <cy> | "
-                 "--system-menu <caption>\n");
+                 "usage: inspect.exe [--title <caption>] | --serve | "
+                 "--units <face> <pt> <cx> <cy> | --system-menu <caption>\n");
     return 2;
   }
-  ::EnumWindows(&Collect, reinterpret_cast<LPARAM>(&search));
-  for (HWND dialog : search.found) {
-    PrintDialog(dialog);
-  }
-  std::fflush(stdout);
-  return search.found.empty() && !search.any_title ? 1 : 0;
+  const bool found = PrintWindows(search);
+  return !found && !search.any_title ? 1 : 0;
 }

@@ -1,5 +1,6 @@
-// The platform's help viewer: a program named "winhlp32" on PATH, started
-// directly (never through a shell) with the help file and the context.
+// The Linux build's help viewer: a program named "winhlp32" on PATH, started
+// directly (never through a shell) with the help file and the context; the
+// framework's help launcher reaches it through WinHelp (help_viewer.h).
 #pragma once
 
 #include <cstdint>

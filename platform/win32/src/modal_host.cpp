@@ -1,4 +1,4 @@
-#include "platform/view.h"
+#include "platform/modal_host.h"
 
 namespace platform {
 

@@ -9,10 +9,15 @@
 
 namespace platform {
 
-// UTF-8 of code page 932 text, through glibc's "CP932" converter. Never fails
-// and never throws for any input: a byte that starts no valid character (or a
-// valid double-byte pair the code page leaves unassigned) becomes U+FFFD, and
-// conversion goes on after it.
+// The window model converts through glibc's "CP932" converter; the Windows
+// build through the platform's own (MultiByteToWideChar and
+// WideCharToMultiByte with code page 932 named, never the process's ANSI
+// code page), where what the platform cannot convert becomes its default
+// character.
+
+// UTF-8 of code page 932 text. Never fails and never throws for any input: a
+// byte that starts no valid character (or a valid double-byte pair the code
+// page leaves unassigned) becomes U+FFFD, and conversion goes on after it.
 std::string Cp932ToUtf8(std::string_view cp932);
 
 // Code page 932 of UTF-8 text. Never fails and never throws for any input: a

@@ -1,4 +1,4 @@
-#include "platform/help_viewer.h"
+#include "platform/posix_help_viewer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "platform/help_viewer.h"
 
 namespace platform {
 
@@ -93,6 +95,12 @@ bool LaunchHelpViewer(std::string_view help_file, std::uint32_t context, std::st
   const bool child_failed =
       waited == child && (!WIFEXITED(child_status) || WEXITSTATUS(child_status) != 0);
   return got == 0 && !child_failed;
+}
+
+// The framework's help launcher on Linux: the context is all the viewer is
+// given of the command.
+bool WinHelp(std::string_view help_file, UINT /*command*/, DWORD data) {
+  return LaunchHelpViewer(help_file, data);
 }
 
 }  // namespace platform

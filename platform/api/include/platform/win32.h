@@ -1,14 +1,18 @@
-// The Win32-shaped functions on the model's windows: messages, window
-// procedures, creating and destroying dialogs, the modal run, text, enabling,
-// visibility, focus, the system menu, painting and message boxes. The
-// framework and the dialog code use the model only through these.
+// The Win32-shaped functions the framework and the dialog code call on
+// windows: messages, window procedures, creating and destroying dialogs, the
+// modal run, text, enabling, visibility, focus, the system menu, painting and
+// message boxes. Each window system supplies them: the window model over its
+// own windows (platform/model), and the real Win32 API over the platform's
+// (platform/win32), where the platform's own window procedures stay in place
+// under the framework's. Texts are code page 932 bytes; on Windows they go to
+// the platform's wide functions converted with that code page, whatever the
+// process's ANSI code page is.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "platform/types.h"
-#include "platform/window.h"
 
 namespace platform {
 
@@ -19,12 +23,16 @@ struct DialogTemplate;
 
 // Sends a message to a window: through the attached framework object's
 // message table when there is one, else (and for what it leaves unhandled) to
-// the window's own class behaviour. Synchronous.
+// the window's own class behaviour. Synchronous. On Windows, messages that
+// carry text (WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, the CB_ string
+// messages) take and give code page 932 bytes and counts.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wparam = 0, LPARAM lparam = 0);
 // Whether `window` is a window that exists.
 BOOL IsWindow(HWND window);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND window);
+// A control's dialog; nullptr for a dialog (not its owner, as Win32's
+// GetParent would give).
 HWND GetParent(HWND window);
 // WM_SETTEXT: always sets, never compares.
 BOOL SetWindowText(HWND window, std::string_view text);
@@ -53,12 +61,15 @@ HWND GetActiveWindow();
 BOOL IsIconic(HWND window);
 BOOL GetClientRect(HWND window, RECT* rect);
 // The window procedure (GWLP_WNDPROC), the value kept for the program
-// (GWLP_USERDATA), the style (GWL_STYLE). 0 for anything else.
+// (GWLP_USERDATA), the style (GWL_STYLE). 0 for anything else. On Windows
+// the procedure and value are the framework's, kept beside the platform's.
 LONG_PTR GetWindowLongPtr(HWND window, int index);
 // Sets GWLP_WNDPROC or GWLP_USERDATA; returns the value before (0 for any
 // other index, which changes nothing).
 LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value);
-// The window's own class behaviour: what a window procedure passes on.
+// The window's own class behaviour: what a window procedure passes on (on
+// Windows, for a dialog, the platform's dialog manager handles the message
+// being dispatched).
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // GW_CHILD: a dialog's first control; GW_HWNDNEXT: the control after this one
 // in template order; GW_OWNER: a dialog's owner. nullptr when there is none.
@@ -77,6 +88,8 @@ enum class DialogRun { kModeless, kModal };
 // when it returns nonzero and the dialog still exists, the first enabled,
 // visible control with WS_TABSTOP gets the focus with its text selected.
 // nullptr (nothing created) when a control is of no kind the model knows.
+// On Windows the platform's dialog manager creates it from an extended
+// template built in memory, with the template's font, and gives the focus.
 HWND CreateDialogIndirectParam(const DialogTemplate& tmpl, HWND owner, WNDPROC proc, LPARAM param,
                                DialogRun run = DialogRun::kModeless);
 // Destroys a dialog with its controls: the observers are told while the
@@ -87,8 +100,10 @@ BOOL DestroyWindow(HWND dialog);
 // Ends the modal run of `dialog` (InModalRun() becomes false) and tells the
 // observers (OnDialogEnded). FALSE when the window does not exist.
 BOOL EndDialog(HWND dialog, INT_PTR result);
-// Runs the modal loop of `dialog` in the installed host (view.h) until
+// Runs the modal loop of `dialog` in the installed host (modal_host.h) until
 // EndDialog ends its run. Throws std::logic_error when no host is installed.
+// On Windows: the platform's messages, with the dialog manager's keys
+// (IsDialogMessage) and F1 as the ID_HELP command.
 void RunModalLoop(HWND dialog);
 
 // A dialog's system menu: with `revert` FALSE the menu to change (nullptr when
@@ -105,9 +120,11 @@ int GetMenuItemCount(HMENU menu);
 // is no such entry.
 UINT GetMenuItemID(HMENU menu, int position);
 
-// What one painting holds between BeginPaint and EndPaint.
+// What one painting holds between BeginPaint and EndPaint: the device
+// context, and room for the platform's own PAINTSTRUCT on Windows.
 struct PAINTSTRUCT {
   HDC hdc = nullptr;
+  alignas(8) unsigned char native[80] = {};
 };
 // Starts painting `window`: what is drawn into the device context becomes the
 // window's LastPaint() at EndPaint, and is handed to the observers.
@@ -115,14 +132,16 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 
 // A message box owned by `owner` (nullptr: none), which takes no input while
-// the box is open; shown by the installed host (view.h), with the observers
+// the box is open; shown by the installed host (modal_host.h), with the observers
 // told before and after. Returns the button pressed. Throws std::logic_error
-// when no host is installed.
+// when no host is installed. On Windows, the platform's MessageBoxW.
 int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type);
-// The sound of `type` (MB_OK, MB_ICON...), played by the desktop (observer.h).
+// The sound of `type` (MB_OK, MB_ICON...): played by the model's desktop
+// (observer.h), or the platform's MessageBeep.
 BOOL MessageBeep(UINT type);
 
-// SM_CXICON and SM_CYICON: 32. Anything else: 0.
+// SM_CXICON and SM_CYICON: 32 in the model; the platform's metrics on
+// Windows.
 int GetSystemMetrics(int index);
 // Records an icon drawn into a device context.
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);

@@ -1,5 +1,15 @@
 // Private-profile (INI) files, in the shape of the Win32 functions the
-// application framework builds its profile operations on.
+// application framework builds its profile operations on. Sections, keys and
+// values are code page 932 bytes; a path is the file system's bytes (UTF-8
+// of the platform's UTF-16 on Windows), of any length.
+//
+// On Windows these are the platform's own functions (GetPrivateProfileIntW,
+// GetPrivateProfileStringW, WritePrivateProfileStringW): the file's format
+// and every rule of reading and writing are the platform's, and where
+// neither the folder nor the file is the user's to write, a per-user copy,
+// "%APPDATA%\Vellumbrix\<file name>", stands in for the file by the rule
+// below. What follows is the Linux build's engine (platform/profile), which
+// follows the platform's rules.
 //
 // Everything works on bytes in code page 932: a double-byte character is kept
 // whole, so a trail byte such as 0x5C or 0x5D is never taken for a backslash
