@@ -99,12 +99,11 @@ class MessageBox : public QMessageBox {
 
   // A message box has no minimize box: when the window system minimizes it
   // all the same (and with it, as the box's owner, the whole program), it
-  // comes back at once.
+  // comes back at once. Nor has it a maximize box: it keeps its size.
   void changeEvent(QEvent* event) override {
     QMessageBox::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-      QMetaObject::invokeMethod(
-          this, [this] { showNormal(); }, Qt::QueuedConnection);
+    if (event->type() == QEvent::WindowStateChange) {
+      LeaveStatesNotAllowed(*this, false);
     }
   }
 

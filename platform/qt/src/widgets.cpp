@@ -18,6 +18,7 @@
 
 #include "platform/window.h"
 #include "static_layout.h"
+#include "window_hints.h"
 
 namespace platform::qt::detail {
 
@@ -36,7 +37,11 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 void DialogWindow::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) {
-    input_.WindowStateChanged(isMinimized());
+    // An owned window goes with its owner; the model hears of no state it
+    // leaves at once.
+    if (!LeaveStatesNotAllowed(*this, parentWidget() == nullptr)) {
+      input_.WindowStateChanged(isMinimized());
+    }
   } else if (event->type() == QEvent::ActivationChange) {
     input_.WindowActivated(isActiveWindow());
   }

@@ -3,6 +3,8 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -28,6 +30,9 @@ constexpr std::uint32_t kDecorationTitle = 1U << 3U;
 constexpr std::uint32_t kDecorationMenu = 1U << 4U;
 constexpr std::uint32_t kDecorationMinimize = 1U << 5U;
 constexpr std::uint32_t kDecorationMaximize = 1U << 6U;
+
+// The states that change a window's size.
+constexpr Qt::WindowStates kSizing = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 }  // namespace
 
@@ -76,6 +81,31 @@ void SetWindowManagerHints(QWidget& window, DWORD style) {
                       static_cast<xcb_window_t>(window.window()->winId()), atom->atom, atom->atom,
                       32, hints.size(), hints.data());
   xcb_flush(connection);
+}
+
+bool LeaveStatesNotAllowed(QWidget& window, bool may_minimize) {
+  const Qt::WindowFlags flags = window.windowFlags();
+  Qt::WindowStates leave;
+  if ((flags & Qt::WindowMaximizeButtonHint) == 0) {
+    leave |= kSizing;
+  }
+  if (!may_minimize && (flags & Qt::WindowMinimizeButtonHint) == 0) {
+    leave |= Qt::WindowMinimized;
+  }
+  if ((window.windowState() & leave) == 0) {
+    return false;
+  }
+  // After the state change has been handled: Qt then asks the window system
+  // to take the state off again.
+  QMetaObject::invokeMethod(
+      &window,
+      [target = QPointer<QWidget>(&window), leave] {
+        if (target != nullptr && (target->windowState() & leave) != 0) {
+          target->setWindowState(target->windowState() & ~leave);
+        }
+      },
+      Qt::QueuedConnection);
+  return true;
 }
 
 }  // namespace platform::qt::detail
