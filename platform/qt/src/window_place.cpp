@@ -26,9 +26,33 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name, std::uint16_t le
   return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+// Whether the running window manager says it handles `atom` (it lists the
+// atom in the root window's _NET_SUPPORTED).
+bool WindowManagerSupports(xcb_connection_t* connection, const xcb_screen_t& screen,
+                           xcb_atom_t atom) {
+  static constexpr char kSupported[] = "_NET_SUPPORTED";
+  const xcb_atom_t supported = Atom(connection, kSupported, sizeof kSupported - 1);
+  if (supported == XCB_ATOM_NONE) {
+    return false;
+  }
+  constexpr std::uint32_t kMostAtoms = 1024;
+  const Reply reply(xcb_get_property_reply(connection,
+                                           xcb_get_property(connection, 0, screen.root, supported,
+                                                            XCB_ATOM_ATOM, 0, kMostAtoms),
+                                           nullptr),
+                    &std::free);
+  if (reply == nullptr || reply->format != 32) {
+    return false;
+  }
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  const int count = xcb_get_property_value_length(reply.get()) / 4;
+  return std::find(atoms, atoms + count, atom) != atoms + count;
+}
+
 // The frame the window manager will give `window` (not yet mapped), from
 // its answer to _NET_REQUEST_FRAME_EXTENTS; none without an answer within a
-// short wait, or outside X11.
+// short wait, from a window manager that does not list the request (no
+// wait then), or outside X11.
 QMargins RequestFrameExtents(QWidget& window) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 == nullptr || x11->connection() == nullptr) {
@@ -40,7 +64,8 @@ QMargins RequestFrameExtents(QWidget& window) {
   const xcb_atom_t request = Atom(connection, kRequest, sizeof kRequest - 1);
   const xcb_atom_t extents = Atom(connection, kExtents, sizeof kExtents - 1);
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-  if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || screen == nullptr) {
+  if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || screen == nullptr ||
+      !WindowManagerSupports(connection, *screen, request)) {
     return {};
   }
   const auto id = static_cast<xcb_window_t>(window.winId());
