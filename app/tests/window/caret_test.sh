@@ -9,6 +9,7 @@
 # The screenshots are kept in <folder> when one is given.
 # Usage: caret_test.sh <Vellumbrix.EXE> [folder]
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/values.sh"
 exe=$1
 keep=${2:-}
 title="Vellumbrix for making DVD"
@@ -17,8 +18,7 @@ start_xvfb
 start_wm stock
 mkdir -p "$WORK/Tools" "$WORK/shots"
 cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
-printf '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=0\r\nPer=3\r\n' \
-  >"$WORK/Tools/Vellumbrix.INI"
+write_settings "$WORK/Tools/Vellumbrix.INI" Video=4000 Audio=192 Time=7200 Size=4700000
 
 # The fields in dialog units (x y w h; a combo box's field is as high as an
 # edit), and the check box.
