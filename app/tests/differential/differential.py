@@ -22,7 +22,7 @@ import subprocess
 import sys
 import time
 
-from journeys import check, parse_journeys
+from journeys import Facts, check, parse_journeys
 from sides import ABOUT_TITLE, TITLE, LinuxSide, WineSide
 
 
@@ -61,49 +61,69 @@ def set_clipboard(text):
     return p
 
 
-def highlight_names(side, state):
+class Fault(Exception):
+    """A trouble that ends the test at once, with its reason: a comparison of
+    two sides that cannot be read would pass on nothing."""
+
+
+# The longest the test waits for any one thing, in seconds.
+WAIT = 10
+
+
+def highlight_names(side, state, items):
     """Fills in the open list's highlighted item from the list's own items."""
     name = state.pop("_list", None)
     if name is None or side.name != "wine":
         return
-    items = ITEMS.get(name, [])
+    texts = items.get(name, [])
     index = getattr(side, "_highlight", -1)
-    text = items[index] if 0 <= index < len(items) else "-"
+    text = texts[index] if 0 <= index < len(texts) else "-"
     state[name] = state[name].replace("highlight=-", "highlight=%s" % text)
 
 
-ITEMS = {
-    "IDC_SIZE_MB": ["8400", "4700", "2800", "700", "650"],
-    "IDC_AUDIO": ["3072", "1536", "448", "320", "256", "224", "192", "160", "128"],
-}
+def control_count(side, state):
+    """The fault of a main window whose controls are not the template's."""
+    return Fault("the %s side's main window has %s, the template %d (%d of them hidden, which "
+                 "a reader's tree leaves out)" %
+                 (side.name, state["main"], len(side.controls), len(side.hidden)))
 
 
-def settled(side):
+def settled(side, items):
     """Reads the side until two readings a little apart agree."""
     last = None
-    for _ in range(40):
+    end = time.monotonic() + WAIT / 2
+    while time.monotonic() < end:
         try:
             state = side.read()
         except Exception as error:  # a window went while it was read
             state = {"read": repr(error)}
             time.sleep(0.1)
-        highlight_names(side, state)
+        highlight_names(side, state, items)
         if state == last:
+            if "main" in state:
+                raise control_count(side, state)
             return state
         last = state
         time.sleep(0.1)
-    return last
+    raise Fault("the %s side's state did not settle in %d s; the last reading: %r" %
+                (side.name, WAIT // 2, last))
 
 
 def wait_window(side):
-    for _ in range(600):
-        s = side.read()
-        if s.get("window") != "none" and "main" not in s:
-            return True
+    """Waits for the side's main window with the template's controls."""
+    state = {}
+    end = time.monotonic() + WAIT
+    while time.monotonic() < end:
+        state = side.read()
+        if state.get("window") != "none" and "main" not in state and "ended" not in state:
+            return
         if not side.running():
-            return False
+            raise Fault("the %s program ended with status %s and showed no window" %
+                        (side.name, side.proc.returncode))
         time.sleep(0.1)
-    return False
+    if "main" in state:
+        raise control_count(side, state)
+    raise Fault("the %s side showed no window in %d s" % (side.name, WAIT))
 
 
 # ---------------------------------------------------------------------------
@@ -163,7 +183,7 @@ def perform(side, step, clips):
     return True
 
 
-def run_journey(side, journey):
+def run_journey(side, journey, items):
     """Returns the list of states: the opening one, then one per step, and the
     settings file's bytes at the end."""
     ini = os.path.join(side.folder, "Vellumbrix.INI")
@@ -177,13 +197,11 @@ def run_journey(side, journey):
     states = []
     clips = []
     try:
-        if not wait_window(side):
-            # Recorded, not raised: the comparison shows it and runs the journey again.
-            return [{"window": "none: the program showed no window"}], None
+        wait_window(side)
         xid = main_xid(TITLE)
         if xid:
             subprocess.run(["xdotool", "windowactivate", "--sync", xid], check=False)
-        states.append(settled(side))
+        states.append(settled(side, items))
         for step in journey.steps:
             try:
                 acted = perform(side, step, clips)
@@ -191,7 +209,7 @@ def run_journey(side, journey):
                 # What the step clicks is not on the screen: the state says why.
                 states.append(dict(states[-1], step="impossible: no %s" % missing))
                 continue
-            states.append(settled(side) if acted else states[-1])
+            states.append(settled(side, items) if acted else states[-1])
         if side.running():
             side.stop()
     finally:
@@ -212,14 +230,14 @@ def diff_states(a, b):
             if a.get(k) != b.get(k)]
 
 
-def run_both(linux, wine, journey, verbose):
+def run_both(linux, wine, journey, items, verbose):
     """Runs the journey on both sides and compares them: the report's lines,
     the number of unexplained and of explained differences."""
     report = []
     unexplained = 0
     explained = 0
-    ls, lini = run_journey(linux, journey)
-    ws, wini = run_journey(wine, journey)
+    ls, lini = run_journey(linux, journey, items)
+    ws, wini = run_journey(wine, journey, items)
     labels = ["open"] + ["line %d: %s" % (s.line_no, s) for s in journey.steps]
     if len(ls) != len(ws):
         unexplained += 1
@@ -274,9 +292,11 @@ def main():
     ap.add_argument("--side", choices=["linux", "wine"],
                     help="run one side only and show what it shows after each step")
     args = ap.parse_args()
-    controls, hidden, journeys = parse_journeys(args.journeys)
+    facts = Facts(os.environ.get("VELLUMBRIX_UI_FACTS"))
+    controls, hidden, items = facts.controls, facts.hidden, facts.items
+    journeys = parse_journeys(args.journeys, facts)
     if args.check:
-        faults = check(controls, hidden, journeys)
+        faults = check(controls, journeys)
         for fault in faults:
             print(fault)
         print("%d journeys, %d steps" % (len(journeys), sum(len(j.steps) for j in journeys)))
@@ -293,7 +313,7 @@ def main():
             print("journey %s" % journey.name)
             if args.side:
                 side = linux if args.side == "linux" else wine
-                states, ini = run_journey(side, journey)
+                states, ini = run_journey(side, journey, items)
                 labels = ["open"] + ["line %d: %s" % (s.line_no, s) for s in journey.steps]
                 for i, (label, a) in enumerate(zip(labels, states)):
                     print("  %s: focus %s %s" % (label, a.get("focus"), a.get("selection", "")))
@@ -303,17 +323,20 @@ def main():
                             print("      %s %s" % (k, a[k]))
                 print("  settings %r" % ini)
                 continue
-            report, found, known = run_both(linux, wine, journey, args.verbose)
+            report, found, known = run_both(linux, wine, journey, items, args.verbose)
             if found:
                 # A read-back that came before the program had taken a key
                 # would differ once and not again: a difference counts when a
                 # second run of the journey shows it too.
                 print("  differs; the journey again")
-                report, found, known = run_both(linux, wine, journey, args.verbose)
+                report, found, known = run_both(linux, wine, journey, items, args.verbose)
             for line in report:
                 print(line)
             unexplained += found
             explained += known
+    except Fault as fault:
+        print("FAIL: %s" % fault)
+        return 1
     finally:
         wine.close()
     print("%d unexplained difference(s), %d explained" % (unexplained, explained))

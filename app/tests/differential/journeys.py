@@ -1,5 +1,52 @@
-"""The journeys file of the differential test: its controls, journeys and
-steps, and the faults a file can have."""
+"""The journeys file of the differential test: its journeys and steps, and
+the faults a file can have; and what the test knows of the program, from
+ui_facts."""
+
+import subprocess
+
+
+class Facts:
+    """The main window's controls in template order, the names of those the
+    template hides (a reader's tree leaves them out while hidden), the combo
+    boxes' list items, and the settings file for a set of values: all printed
+    by ui_facts from the program's resources and saved-value table."""
+
+    def __init__(self, tool):
+        if not tool:
+            raise SystemExit("FAIL: VELLUMBRIX_UI_FACTS names no ui_facts program")
+        self.tool = tool
+        self.controls = []
+        self.hidden = set()
+        self.classes = {}
+        for line in self._run("controls").splitlines():
+            name, _, cls, visible = line.split("\t")[:4]
+            self.controls.append(name)
+            self.classes[name] = cls
+            if visible == "0":
+                self.hidden.add(name)
+        self.items = {}
+        for line in self._run("items").splitlines():
+            name, text = line.split("\t")
+            self.items.setdefault(name, []).append(text)
+        if not self.controls:
+            raise SystemExit("FAIL: ui_facts names no controls")
+
+    def _run(self, *args):
+        done = subprocess.run([self.tool] + list(args), capture_output=True, text=True,
+                              timeout=10)
+        if done.returncode != 0:
+            raise SystemExit("FAIL: ui_facts %s: %s" % (" ".join(args), done.stderr.strip()))
+        return done.stdout
+
+    def settings(self, values):
+        """The file the program writes for `values` (KEY=VALUE words), its
+        bytes as a latin-1 string."""
+        done = subprocess.run([self.tool, "settings"] + list(values), capture_output=True,
+                              timeout=10)
+        if done.returncode != 0:
+            raise SystemExit("FAIL: ui_facts settings %s: %s" %
+                             (" ".join(values), done.stderr.decode(errors="replace").strip()))
+        return done.stdout.decode("latin-1")
 
 
 # ---------------------------------------------------------------------------
@@ -25,11 +72,8 @@ class Journey:
         self.known_settings = None
 
 
-def parse_journeys(path):
-    """The control names (template order), the names of those the template
-    hides (a reader's tree leaves them out while hidden) and the journeys."""
-    controls = []
-    hidden = set()
+def parse_journeys(path, facts):
+    """The journeys, with their settings files made by `facts`."""
     journeys = []
     current = None
     with open(path, encoding="utf-8") as f:
@@ -46,15 +90,11 @@ def parse_journeys(path):
                 if key.endswith("+"):
                     # Explains this step and every later one of the journey.
                     known["onward"] = True
-            if words[0] == "control":
-                controls.append(words[1])
-                if words[2:] == ["hidden"]:
-                    hidden.add(words[1])
-            elif words[0] == "journey":
+            if words[0] == "journey":
                 current = Journey(words[1])
                 journeys.append(current)
             elif words[0] == "settings":
-                current.settings = body.split(None, 1)[1].encode().decode("unicode_escape")
+                current.settings = facts.settings(words[1:])
             elif words[0] == "type":
                 # One step for each character typed, each compared.
                 for ch in body.split(None, 1)[1]:
@@ -63,7 +103,7 @@ def parse_journeys(path):
                 current.steps.append(Step(line_no, words, known))
                 if words[0] == "end" and known:
                     current.known_settings = known
-    return controls, hidden, journeys
+    return journeys
 
 
 ACTIONS = {"char", "key", "click", "rightclick", "arrow", "pick", "paste", "clipboard", "close",
@@ -71,15 +111,9 @@ ACTIONS = {"char", "key", "click", "rightclick", "arrow", "pick", "paste", "clip
 KNOWN_KEYS = {"wine", "parts", "model", "reading"}
 
 
-def check(controls, hidden, journeys):
+def check(controls, journeys):
     """The faults a journeys file can have, as messages."""
     faults = []
-    if len(controls) != 29 or len(set(controls)) != 29:
-        faults.append("%d control names (%d distinct), the template has 29" %
-                      (len(controls), len(set(controls))))
-    if hidden != {"IDOK", "IDCANCEL"}:
-        faults.append("hidden controls %s; the template hides IDOK and IDCANCEL" %
-                      ", ".join(sorted(hidden)))
     names = {j.name for j in journeys}
     if len(names) != len(journeys):
         faults.append("two journeys have the same name")

@@ -206,7 +206,6 @@ class LinuxSide(ProgramSide):
 
 
 class WineSide(ProgramSide):
-    END_TIMEOUT = 15  # a Wine program ends more slowly
     name = "wine"
 
     def __init__(self, exe, inspector, controls, hidden, folder):
@@ -232,9 +231,13 @@ class WineSide(ProgramSide):
 
     def close(self):
         if self.inspector:
-            self.inspector.stdin.write("quit\n")
-            self.inspector.stdin.flush()
-            self.inspector.wait()
+            try:
+                self.inspector.stdin.write("quit\n")
+                self.inspector.stdin.flush()
+                self.inspector.wait(timeout=self.END_TIMEOUT)
+            except (OSError, subprocess.TimeoutExpired):
+                self.inspector.kill()
+                self.inspector.wait()
 
     def command(self, name):
         self.inspector.stdin.write(name + "\n")
