@@ -48,8 +48,12 @@ dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR ||
 address=$(timeout 10 dbus-send --session --print-reply=literal --dest=org.a11y.Bus \
   /org/a11y/bus org.a11y.Bus.GetAddress 2>&1) ||
   fail "the accessibility bus did not start in 10 s: $address"
-timeout 10 /usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' ||
-  fail "the accessibility bus at $address does not answer"
+address=$(echo $address)
+# Its registry (which the program registers with) needs the display too.
+answer=$(timeout 10 dbus-send --bus="$address" --print-reply --dest=org.a11y.atspi.Registry \
+  /org/a11y/atspi/accessible/root org.freedesktop.DBus.Properties.Get \
+  string:org.a11y.atspi.Accessible string:ChildCount 2>&1) ||
+  fail "the accessibility registry on $address does not answer: $answer"
 /usr/bin/python3 "$here/differential.py" --journeys "$here/journeys.txt" \
   --linux "$linux_exe" --windows "$windows_exe" --inspector "$inspector" \
   --work "$WORK/run" "$@"
