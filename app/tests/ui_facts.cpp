@@ -4,8 +4,8 @@
 //
 // Usage: ui_facts controls   the main window's controls in template order, a
 //                            line each: name, id, window class, visible (0 or
-//                            1), text as code page 932 hex ("-" for none),
-//                            text in UTF-8, tab-separated
+//                            1), a tab stop (0 or 1), text as code page 932
+//                            hex ("-" for none), text in UTF-8, tab-separated
 //        ui_facts items      the combo boxes' list items: name, text
 //        ui_facts values     the saved values in the file's order: key, default
 //        ui_facts settings [KEY=VALUE...]
@@ -99,7 +99,8 @@ void PrintControls() {
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const platform::ControlTemplate& c = controls[i];
     std::cout << names[i] << '\t' << c.id << '\t' << ClassOf(c.kind) << '\t'
-              << ((c.style & platform::WS_VISIBLE) != 0 ? 1 : 0) << '\t' << Hex(c.text) << '\t'
+              << ((c.style & platform::WS_VISIBLE) != 0 ? 1 : 0) << '\t'
+              << ((c.style & platform::WS_TABSTOP) != 0 ? 1 : 0) << '\t' << Hex(c.text) << '\t'
               << platform::Cp932ToUtf8(c.text) << '\n';
   }
 }

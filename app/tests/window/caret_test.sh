@@ -124,14 +124,14 @@ done
 # The KByte edit clicked, then Tab round to 計算 (the percent edit is
 # disabled): each field got the focus, its text selected, and lost it.
 click_control "${field[kbyte]}"
-keys Tab Tab Tab Tab Tab Tab Tab Tab Tab
+keys $(tab_keys IDC_SIZE_KB IDC_CALC IDC_PER)
 shot round
 unchanged_but round
 echo "ok: after a Tab round no field paints a caret or a selection"
 
 # On round to the KByte edit (the check box, the size's clear button): its
 # text is selected and shows so, and no other field shows anything.
-keys Tab Tab Tab
+keys $(tab_keys IDC_CALC IDC_SIZE_KB IDC_PER)
 shot back
 shows_selection back kbyte
 unchanged_but back kbyte
@@ -158,7 +158,7 @@ echo "ok: no selection shows while the window is inactive, and it comes back wit
 # The MByte list: opened, 4700 (the same figure) chosen with the keyboard;
 # the field shows its selection while it has the focus, nothing once the
 # video edit is clicked.
-keys Tab alt+Down Down Up Return
+keys $(tab_keys IDC_SIZE_KB IDC_SIZE_MB) alt+Down Down Up Return
 shot chosen
 shows_selection chosen mbyte
 unchanged_but chosen mbyte
@@ -172,7 +172,7 @@ echo "ok: after a choice from a list the combo box's field shows nothing without
 # back on the check box, Space disables it again: it paints as disabled at
 # the start, with no selection.
 click_control "$hosei"
-keys Tab
+keys $(tab_keys IDC_HOSEI IDC_PER)
 shot percent
 shows_selection percent percent
 keys shift+Tab space

@@ -17,11 +17,11 @@ mkdir -p "$WORK/Tools"
 cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
 ini="$WORK/Tools/Vellumbrix.INI"
 
-# The focus starts on the size's clear button; Shift+Tab three times: the
+# The focus starts on the size's clear button; Shift+Tab back to the
 # video edit (the percent edit is disabled).
 start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
-send_keys "$id" shift+Tab shift+Tab shift+Tab 1 0
+send_keys "$id" $(tab_keys -back IDC_CLEAR_SIZE IDC_VIDEO IDC_PER) 1 0
 xdotool windowminimize --sync "$id"
 sleep 0.3
 wmctrl -i -a "$id"

@@ -50,3 +50,39 @@ expect_values() {
       fail "$file: not $key=$value but '$(grep "^$key=" <<<"$section" | tr -d '\r')'"
   done
 }
+
+# tab_keys [-back] FROM TO [DISABLED...]: the Tab (with -back, Shift+Tab)
+# presses that take the focus from control FROM to TO in the template's tab
+# order (template order over the visible tab stops), passing over the
+# controls named DISABLED; names as ui_facts names them.
+tab_keys() {
+  local key=Tab
+  if [ "$1" = -back ]; then
+    key=shift+Tab
+    shift
+  fi
+  local from=$1 to=$2
+  shift 2
+  local template
+  template=$("$VELLUMBRIX_UI_FACTS" controls) || fail "ui_facts controls"
+  local -a stops=()
+  local name visible tabstop
+  while IFS=$'\t' read -r name _ _ visible tabstop _; do
+    [ "$visible$tabstop" = 11 ] || continue
+    [[ " $* " == *" $name "* ]] && continue
+    stops+=("$name")
+  done <<<"$template"
+  [ "$key" = shift+Tab ] && stops=($(printf '%s\n' "${stops[@]}" | tac))
+  local i start=-1 n=${#stops[@]}
+  for i in "${!stops[@]}"; do [ "${stops[$i]}" = "$from" ] && start=$i; done
+  [ "$start" -ge 0 ] || fail "tab_keys: $from is no tab stop"
+  local keys=()
+  for ((i = 1; i <= n; i++)); do
+    keys+=("$key")
+    if [ "${stops[$(((start + i) % n))]}" = "$to" ]; then
+      echo "${keys[*]}"
+      return 0
+    fi
+  done
+  fail "tab_keys: $to is no tab stop"
+}

@@ -72,7 +72,7 @@ got=$(while read -r line; do
   [[ $values == *" $id "* ]] && text=value
   echo "$id $(field "$line" class) $text $(field "$line" enabled)$(field "$line" visible)"
 done <<<"$controls")
-expected=$(while IFS=$'\t' read -r name id class visible hex _; do
+expected=$(while IFS=$'\t' read -r name id class visible _ hex _; do
   [[ $values == *" $id "* ]] && hex=value
   [ "$hex" = - ] && hex=
   enabled=1
