@@ -83,9 +83,13 @@ def highlight_names(side, state, items):
 
 def control_count(side, state):
     """The fault of a main window whose controls are not the template's."""
-    return Fault("the %s side's main window has %s, the template %d (%d of them hidden, which "
-                 "a reader's tree leaves out)" %
-                 (side.name, state["main"], len(side.controls), len(side.hidden)))
+    if side.name == "linux":
+        # A reader's tree leaves out the hidden ones.
+        expected = "%d shown" % (len(side.controls) - len(side.hidden))
+    else:
+        expected = "%d" % len(side.controls)
+    return Fault("the %s side's main window has %s where the template has %s" %
+                 (side.name, state["main"], expected))
 
 
 def settled(side, items):
