@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 struct OpenWindow {
   OpenWindow() {
     ui::InstallCalculatorResources();
-    ui::CopySavedValues(ui::SavedValuesWith({{"Audio", 448}, {"Time", 7200}, {"Size", 4700000}}), dlg);
+    ui::CopySavedValues(ui::SavedValuesWith({{"Audio", 448}, {"Time", 7200}, {"Size", 4700000}}),
+                        dlg);
     dlg.Create();
   }
   ~OpenWindow() { dlg.DestroyWindow(); }
@@ -101,7 +102,8 @@ struct Folder {
   fs::path path;
 };
 
-const ui::CSavedValues kPlan = ui::SavedValuesWith({{"Video", 4000}, {"Audio", 192}, {"Time", 7200}, {"Size", 4700000}, {"Hosei", 1}});
+const ui::CSavedValues kPlan = ui::SavedValuesWith(
+    {{"Video", 4000}, {"Audio", 192}, {"Time", 7200}, {"Size", 4700000}, {"Hosei", 1}});
 
 // The application object as start-up leaves it, its settings file in `folder`.
 struct App : CMainApp {

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "platform/headless.h"
+#include "settings_text.h"
 #include "ui/resource.h"
 #include "ui/resources.h"
-#include "settings_text.h"
 #include "ui/saved_values.h"
 
 namespace {
@@ -114,7 +114,8 @@ TEST_F(Application, MissingKeysTakeTheirDefaultsAndAreAdded) {
     EXPECT_EQ(u.Text(ui::IDC_PER), "0");
     EXPECT_EQ(u.Text(ui::IDC_VIDEO), "0") << "a key of another section is not read";
   });
-  EXPECT_EQ(Read(ini_), "[Value]\r\nPer=0\r\n" + ui::SettingsLines(ui::DefaultSavedValues(), "Per") +
+  EXPECT_EQ(Read(ini_), "[Value]\r\nPer=0\r\n" +
+                            ui::SettingsLines(ui::DefaultSavedValues(), "Per") +
                             "[Settings]\r\nVideo=5000\r\n");
 }
 

@@ -136,7 +136,8 @@ int PrintSettings(int argc, char** argv) {
     std::int32_t number = 0;
     const std::string_view text = equals == std::string_view::npos ? "" : arg.substr(equals + 1);
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (row == nullptr || text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    if (row == nullptr || text.empty() || error != std::errc() ||
+        end != text.data() + text.size()) {
       std::cerr << "ui_facts: " << arg << " is no saved value KEY=NUMBER\n";
       return 2;
     }

@@ -65,14 +65,14 @@ using SavedValueList = std::array<std::int32_t, kSavedValues.size()>;
 // A list given value by value must name every one: a list of the wrong length
 // does not compile (a brace list would fill the missing values with 0).
 template <typename... Values>
-  requires(sizeof...(Values) == kSavedValues.size() &&
-           (std::is_convertible_v<Values, std::int32_t> && ...))
-constexpr SavedValueList SavedValueListOf(Values... values) {
+requires(sizeof...(Values) == kSavedValues.size() &&
+         (std::is_convertible_v<Values, std::int32_t> && ...)) constexpr SavedValueList
+    SavedValueListOf(Values... values) {
   return SavedValueList{static_cast<std::int32_t>(values)...};
 }
 
 template <typename List>
-  requires std::same_as<List, SavedValueList>
+requires std::same_as<List, SavedValueList>
 constexpr CSavedValues SavedValuesFrom(const List& list) {
   CSavedValues values;
   for (std::size_t i = 0; i < kSavedValues.size(); ++i) {
@@ -82,8 +82,8 @@ constexpr CSavedValues SavedValuesFrom(const List& list) {
 }
 
 template <typename... Values>
-  requires(sizeof...(Values) == kSavedValues.size())
-constexpr CSavedValues SavedValuesFrom(Values... values) {
+requires(sizeof...(Values) == kSavedValues.size()) constexpr CSavedValues
+    SavedValuesFrom(Values... values) {
   return SavedValuesFrom(SavedValueListOf(values...));
 }
 
