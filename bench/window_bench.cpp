@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 struct OpenWindow {
   OpenWindow() {
     ui::InstallCalculatorResources();
-    ui::CopySavedValues(ui::SavedValuesFrom({0, 448, 7200, 4700000, 0, 3}), dlg);
+    ui::CopySavedValues(ui::SavedValuesWith({{"Audio", 448}, {"Time", 7200}, {"Size", 4700000}}),
+                        dlg);
     dlg.Create();
   }
   ~OpenWindow() { dlg.DestroyWindow(); }
@@ -101,13 +102,14 @@ struct Folder {
   fs::path path;
 };
 
-const ui::SavedValueList kPlan{4000, 192, 7200, 4700000, 1, 3};
+const ui::CSavedValues kPlan = ui::SavedValuesWith(
+    {{"Video", 4000}, {"Audio", 192}, {"Time", 7200}, {"Size", 4700000}, {"Hosei", 1}});
 
 // The application object as start-up leaves it, its settings file in `folder`.
 struct App : CMainApp {
   explicit App(const Folder& folder) {
     m_pszProfileName = (folder.path / "Vellumbrix.INI").string();
-    static_cast<ui::CSavedValues&>(*this) = ui::SavedValuesFrom(kPlan);
+    static_cast<ui::CSavedValues&>(*this) = kPlan;
   }
 };
 
@@ -121,7 +123,7 @@ void BM_ReadSixKeys(benchmark::State& state) {
     app.ReadSavedValues();
     benchmark::DoNotOptimize(app.m_nVideo);
   }
-  if (static_cast<const ui::CSavedValues&>(app) != ui::SavedValuesFrom(kPlan)) {
+  if (static_cast<const ui::CSavedValues&>(app) != kPlan) {
     state.SkipWithError("the values did not read back");
   }
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/headless.h"
+#include "settings_text.h"
 #include "ui/resource.h"
 #include "ui/resources.h"
 #include "ui/saved_values.h"
@@ -34,8 +35,7 @@ void Write(const fs::path& path, std::string_view bytes) {
   out << bytes;
 }
 
-constexpr std::string_view kFresh =
-    "[Value]\r\nVideo=0\r\nAudio=0\r\nTime=0\r\nSize=0\r\nHosei=0\r\nPer=3\r\n";
+const std::string kFresh = ui::SettingsText(ui::DefaultSavedValues());
 
 class Application : public ::testing::Test {
  protected:
@@ -90,9 +90,12 @@ TEST_F(Application, FirstStartOpensWithDefaultsAndWritesTheSixKeys) {
 }
 
 TEST_F(Application, SavedValuesRoundTripNegativesIncluded) {
-  Write(ini_,
-        "[Value]\r\nVideo=-1\r\nAudio=-2147483648\r\nTime=2147483647\r\nSize=-4976092\r\n"
-        "Hosei=1\r\nPer=-100\r\n");
+  Write(ini_, ui::SettingsText(ui::SavedValuesWith({{"Video", -1},
+                                                    {"Audio", -2147483647 - 1},
+                                                    {"Time", 2147483647},
+                                                    {"Size", -4976092},
+                                                    {"Hosei", 1},
+                                                    {"Per", -100}})));
   const std::string before = Read(ini_);
   Run([](User& u, ui::CMainDlg&) {
     EXPECT_EQ(u.Text(ui::IDC_VIDEO), "-1");
@@ -111,9 +114,9 @@ TEST_F(Application, MissingKeysTakeTheirDefaultsAndAreAdded) {
     EXPECT_EQ(u.Text(ui::IDC_PER), "0");
     EXPECT_EQ(u.Text(ui::IDC_VIDEO), "0") << "a key of another section is not read";
   });
-  EXPECT_EQ(Read(ini_),
-            "[Value]\r\nPer=0\r\nVideo=0\r\nAudio=0\r\nTime=0\r\nSize=0\r\nHosei=0\r\n"
-            "[Settings]\r\nVideo=5000\r\n");
+  EXPECT_EQ(Read(ini_), "[Value]\r\nPer=0\r\n" +
+                            ui::SettingsLines(ui::DefaultSavedValues(), "Per") +
+                            "[Settings]\r\nVideo=5000\r\n");
 }
 
 TEST_F(Application, ToolkitSectionsAreKeptAsTheToolkitSavesThem) {
@@ -141,15 +144,14 @@ TEST_F(Application, OkPathSavesWhatWasReadCancelPathWhatWasTakenIn) {
     u.Choose(ui::IDC_AUDIO, "192");  // not calculated: not saved
     u.Press(platform::VK_RETURN);
   });
-  EXPECT_EQ(Read(ini_),
-            "[Value]\r\nVideo=4000\r\nAudio=0\r\nTime=0\r\nSize=0\r\nHosei=0\r\nPer=3\r\n");
+  const std::string video_saved = ui::SettingsText(ui::SavedValuesWith({{"Video", 4000}}));
+  EXPECT_EQ(Read(ini_), video_saved);
 
   Run([](User& u, ui::CMainDlg&) {
     u.SetText(ui::IDC_VIDEO, "6000");
     u.Press(platform::VK_ESCAPE);
   });
-  EXPECT_EQ(Read(ini_),
-            "[Value]\r\nVideo=4000\r\nAudio=0\r\nTime=0\r\nSize=0\r\nHosei=0\r\nPer=3\r\n");
+  EXPECT_EQ(Read(ini_), video_saved);
 
   // A text that is no number keeps the window open on the OK path.
   host_.QueueAnswer(platform::IDOK);
@@ -221,8 +223,7 @@ TEST_F(Application, WithoutItsTemplateNothingShowsAndTheValuesAreWrittenBack) {
   CMainApp app;
   EXPECT_EQ(platform::AfxWinMain(exe_.string()), 0);
   EXPECT_TRUE(host_.ModalRuns().empty());
-  EXPECT_EQ(Read(ini_),
-            "[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=0\r\nSize=0\r\nHosei=0\r\nPer=3\r\n");
+  EXPECT_EQ(Read(ini_), ui::SettingsText(ui::SavedValuesWith({{"Video", 4000}, {"Audio", 192}})));
   EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 
@@ -242,13 +243,22 @@ class SavedValuesFile : public ::testing::Test {
     fs::remove_all(folder_, ignored);
   }
 
-  ui::SavedValueList ReadValues() {
+  ui::CSavedValues ReadValues() {
     app_.ReadSavedValues();
-    return ui::SavedValueListOf(app_);
+    return app_;
   }
-  bool WriteValues(const ui::SavedValueList& values) {
-    static_cast<ui::CSavedValues&>(app_) = ui::SavedValuesFrom(values);
+  bool WriteValues(const ui::CSavedValues& values) {
+    static_cast<ui::CSavedValues&>(app_) = values;
     return app_.WriteSavedValues();
+  }
+
+  // Each value its own number, 1 upwards, so that two keys swapped show.
+  static ui::CSavedValues Numbered() {
+    ui::SavedValueList list{};
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      list[i] = static_cast<std::int32_t>(i + 1);
+    }
+    return ui::SavedValuesFrom(list);
   }
 
   fs::path folder_;
@@ -257,21 +267,18 @@ class SavedValuesFile : public ::testing::Test {
 };
 
 TEST_F(SavedValuesFile, NoFileGivesTheDefaultsAndIsCreatedWithTheSixKeys) {
-  EXPECT_EQ(ReadValues(), (ui::SavedValueList{0, 0, 0, 0, 0, 3}));
-  ASSERT_TRUE(WriteValues({4000, 192, 7200, 4700000, 1, 3}));
-  EXPECT_EQ(Read(ini_),
-            "[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\n"
-            "Per=3\r\n");
+  EXPECT_EQ(ReadValues(), ui::DefaultSavedValues());
+  ASSERT_TRUE(WriteValues(Numbered()));
+  EXPECT_EQ(Read(ini_), ui::SettingsText(Numbered()));
 }
 
 TEST_F(SavedValuesFile, OnlyPerPresentAndAKeyInAnotherSection) {
   Write(ini_, "[Value]\r\nPer=0\r\n[Settings]\r\nVideo=9\r\n");
-  const ui::SavedValueList values = ReadValues();
-  EXPECT_EQ(values, (ui::SavedValueList{0, 0, 0, 0, 0, 0}));
+  const ui::CSavedValues values = ReadValues();
+  EXPECT_EQ(values, ui::SavedValuesWith({{"Per", 0}}));
   ASSERT_TRUE(WriteValues(values));
-  EXPECT_EQ(Read(ini_),
-            "[Value]\r\nPer=0\r\nVideo=0\r\nAudio=0\r\nTime=0\r\nSize=0\r\nHosei=0\r\n"
-            "[Settings]\r\nVideo=9\r\n");
+  EXPECT_EQ(Read(ini_), "[Value]\r\nPer=0\r\n" + ui::SettingsLines(values, "Per") +
+                            "[Settings]\r\nVideo=9\r\n");
 }
 
 TEST_F(SavedValuesFile, TheToolkitsSectionsStayAsTheyWere) {
@@ -279,16 +286,26 @@ TEST_F(SavedValuesFile, TheToolkitsSectionsStayAsTheyWere) {
       "[Recent File List]\r\nFile2=C:\\\x95\x5C.txt\r\nFile20=x\r\n[Settings]\r\n"
       "PreviewPages=5\n";
   Write(ini_, toolkit);
-  ASSERT_TRUE(WriteValues({1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(Read(ini_), toolkit +
-                            "[Value]\r\nVideo=1\r\nAudio=2\r\nTime=3\r\nSize=4\r\nHosei=5\r\n"
-                            "Per=6\r\n");
+  ASSERT_TRUE(WriteValues(Numbered()));
+  EXPECT_EQ(Read(ini_), toolkit + ui::SettingsText(Numbered()));
 }
 
 TEST_F(SavedValuesFile, EveryValueReadsBackAsWritten) {
-  const ui::SavedValueList values{-2147483647 - 1, -1, 2147483647, 0, -7, 100};
-  ASSERT_TRUE(WriteValues(values));
-  EXPECT_EQ(ReadValues(), values);
+  // The ends of the range and a few between, in turn over the values, so
+  // that every value of the table takes more than one of them.
+  constexpr std::int32_t kNumbers[] = {-2147483647 - 1, -1, 2147483647, 0, -7, 100, 1};
+  for (std::size_t shift = 0; shift < 2; ++shift) {
+    ui::SavedValueList list{};
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      list[i] = kNumbers[(i + shift * 3) % std::size(kNumbers)];
+    }
+    const ui::CSavedValues values = ui::SavedValuesFrom(list);
+    ASSERT_TRUE(WriteValues(values));
+    EXPECT_EQ(ReadValues(), values);
+  }
+  const ui::CSavedValues lowest = ui::SavedValuesWith({{"Video", -2147483647 - 1}});
+  ASSERT_TRUE(WriteValues(lowest));
+  EXPECT_EQ(ReadValues(), lowest);
   EXPECT_NE(Read(ini_).find("\r\nVideo=-2147483648\r\n"), std::string::npos);
 }
 
@@ -296,12 +313,12 @@ TEST_F(SavedValuesFile, AFileThatCannotBeWrittenKeepsItsValues) {
   const std::string old = "[Value]\r\nVideo=5\r\nPer=9\r\n";
   Write(ini_, old);
   ASSERT_EQ(::chmod(ini_.c_str(), 0444), 0);
-  EXPECT_FALSE(WriteValues({1, 1, 1, 1, 1, 1}));
+  EXPECT_FALSE(WriteValues(Numbered()));
   EXPECT_EQ(Read(ini_), old);
-  EXPECT_EQ(ReadValues(), (ui::SavedValueList{5, 0, 0, 0, 0, 9}));
+  EXPECT_EQ(ReadValues(), ui::SavedValuesWith({{"Video", 5}, {"Per", 9}}));
 
   app_.m_pszProfileName = (folder_ / "missing" / "Vellumbrix.INI").string();
-  EXPECT_FALSE(WriteValues({1, 1, 1, 1, 1, 1}));
+  EXPECT_FALSE(WriteValues(Numbered()));
   EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 

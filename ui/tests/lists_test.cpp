@@ -32,7 +32,8 @@ class MainWindowLists : public ::testing::Test {
   template <class Steps>
   platform::INT_PTR Run(Steps steps) {
     ui::CMainDlg dlg;
-    ui::CopySavedValues(ui::SavedValuesFrom({0, 448, 7200, 4700000, 0, 3}), dlg);
+    ui::CopySavedValues(ui::SavedValuesWith({{"Audio", 448}, {"Time", 7200}, {"Size", 4700000}}),
+                        dlg);
     app_.m_pMainWnd = &dlg;
     host_.QueueUser([&](platform::CDialog& running) {
       User user(running);

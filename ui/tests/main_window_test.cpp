@@ -64,7 +64,8 @@ class MainWindow : public ::testing::Test {
   platform::HeadlessHost host_;
 };
 
-const ui::CSavedValues kPlan = ui::SavedValuesFrom({5000, 448, 6800, 4700000, 1, 3});
+const ui::CSavedValues kPlan = ui::SavedValuesWith(
+    {{"Video", 5000}, {"Audio", 448}, {"Time", 6800}, {"Size", 4700000}, {"Hosei", 1}});
 
 TEST_F(MainWindow, OpensWithTheSavedValuesAndTheirDisplays) {
   Run(kPlan, [](User& u, CMainDlg&) {
@@ -403,41 +404,46 @@ TEST_F(MainWindow, CalculatePlansFromTheListsAndTyping) {
 }
 
 TEST_F(MainWindow, CalculateFillsTimeAudioAndSize) {
-  Run(ui::SavedValuesFrom({5000, 448, 0, 4700000, 0, 3}), [](User& u, CMainDlg&) {
-    u.Click(IDC_CALC);
-    EXPECT_EQ(u.Text(IDC_SECONDS), "6800");
-    EXPECT_EQ(u.Text(IDC_MINUTES), "113");
-    EXPECT_EQ(u.Text(IDC_TIME_TEXT), J("1時間53分20秒"));
-  });
-  Run(ui::SavedValuesFrom({4500, 0, 7200, 4700000, 0, 3}), [](User& u, CMainDlg& dlg) {
-    u.Click(IDC_CALC);
-    EXPECT_EQ(u.Text(IDC_AUDIO), "645");
-    EXPECT_EQ(dlg.m_nAudio, 645);
-  });
-  Run(ui::SavedValuesFrom({5000, 448, 7200, 0, 1, 3}), [](User& u, CMainDlg&) {
-    u.Click(IDC_CALC);
-    EXPECT_EQ(u.Text(IDC_SIZE_KB), "5125374");
-    EXPECT_EQ(u.Text(IDC_SIZE_MB), "5125");
-  });
+  Run(ui::SavedValuesWith({{"Video", 5000}, {"Audio", 448}, {"Size", 4700000}}),
+      [](User& u, CMainDlg&) {
+        u.Click(IDC_CALC);
+        EXPECT_EQ(u.Text(IDC_SECONDS), "6800");
+        EXPECT_EQ(u.Text(IDC_MINUTES), "113");
+        EXPECT_EQ(u.Text(IDC_TIME_TEXT), J("1時間53分20秒"));
+      });
+  Run(ui::SavedValuesWith({{"Video", 4500}, {"Time", 7200}, {"Size", 4700000}}),
+      [](User& u, CMainDlg& dlg) {
+        u.Click(IDC_CALC);
+        EXPECT_EQ(u.Text(IDC_AUDIO), "645");
+        EXPECT_EQ(dlg.m_nAudio, 645);
+      });
+  Run(ui::SavedValuesWith({{"Video", 5000}, {"Audio", 448}, {"Time", 7200}, {"Hosei", 1}}),
+      [](User& u, CMainDlg&) {
+        u.Click(IDC_CALC);
+        EXPECT_EQ(u.Text(IDC_SIZE_KB), "5125374");
+        EXPECT_EQ(u.Text(IDC_SIZE_MB), "5125");
+      });
   // Letters in the audio field read as 0: the audio is the missing figure.
-  Run(ui::SavedValuesFrom({4500, 448, 7200, 4700000, 0, 3}), [](User& u, CMainDlg&) {
-    u.SetText(IDC_AUDIO, "abc");
-    u.Click(IDC_CALC);
-    EXPECT_EQ(u.Text(IDC_AUDIO), "645");
-  });
+  Run(ui::SavedValuesWith({{"Video", 4500}, {"Audio", 448}, {"Time", 7200}, {"Size", 4700000}}),
+      [](User& u, CMainDlg&) {
+        u.SetText(IDC_AUDIO, "abc");
+        u.Click(IDC_CALC);
+        EXPECT_EQ(u.Text(IDC_AUDIO), "645");
+      });
 }
 
 TEST_F(MainWindow, CalculateRejectsAnythingButOneZero) {
   host_.QueueAnswer(platform::IDOK);
-  Run(ui::SavedValuesFrom({0, 448, 0, 4700000, 1, 3}), [](User& u, CMainDlg& dlg) {
-    u.SetText(IDC_AUDIO, "256");
-    u.SetText(IDC_PER, "9");
-    u.Click(IDC_CALC);
-    EXPECT_EQ(dlg.m_nAudio, 256);
-    EXPECT_EQ(u.Text(IDC_VIDEO), "0");
-    EXPECT_EQ(u.Text(IDC_SECONDS), "0");
-    EXPECT_EQ(u.Text(IDC_PER), "9") << "read, and written back";
-  });
+  Run(ui::SavedValuesWith({{"Audio", 448}, {"Size", 4700000}, {"Hosei", 1}}),
+      [](User& u, CMainDlg& dlg) {
+        u.SetText(IDC_AUDIO, "256");
+        u.SetText(IDC_PER, "9");
+        u.Click(IDC_CALC);
+        EXPECT_EQ(dlg.m_nAudio, 256);
+        EXPECT_EQ(u.Text(IDC_VIDEO), "0");
+        EXPECT_EQ(u.Text(IDC_SECONDS), "0");
+        EXPECT_EQ(u.Text(IDC_PER), "9") << "read, and written back";
+      });
   ASSERT_EQ(host_.MessageBoxes().size(), 1U);
   const auto& box = host_.MessageBoxes()[0];
   EXPECT_EQ(box.text, J("Video,Audio,Time,Sizeのどれか１つだけゼロにして計算して下さい"));

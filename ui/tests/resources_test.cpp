@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/accessible_names.h"
@@ -168,6 +170,31 @@ TEST(Resources, ListItemsInStoredOrder) {
   EXPECT_EQ(size, (std::vector<std::string>{"8400", "4700", "2800", "700", "650"}));
   EXPECT_EQ(audio, (std::vector<std::string>{"3072", "1536", "448", "320", "256", "224", "192",
                                              "160", "128"}));
+}
+
+// What reads the window from outside names each control with an identifier
+// by kControlNames: every such control of the main template has one name
+// there, and the table names nothing else.
+TEST(Resources, EveryIdentifiedControlHasOneName) {
+  const auto* d = ui::CalculatorResources()->FindDialog(ui::IDD_MAIN);
+  ASSERT_NE(d, nullptr);
+  std::set<int> ids;
+  for (const auto& c : d->controls) {
+    if (c.id == platform::IDC_STATIC) {
+      continue;
+    }
+    EXPECT_TRUE(ids.insert(c.id).second) << "two controls have the identifier " << c.id;
+    int named = 0;
+    for (const auto& [name, id] : ui::kControlNames) {
+      named += id == c.id ? 1 : 0;
+    }
+    EXPECT_EQ(named, 1) << "control " << c.id << " has " << named << " names";
+  }
+  std::set<std::string_view> names;
+  for (const auto& [name, id] : ui::kControlNames) {
+    EXPECT_TRUE(names.insert(name).second) << name << " twice";
+    EXPECT_TRUE(ids.contains(id)) << name << " names no control of the main template";
+  }
 }
 
 }  // namespace

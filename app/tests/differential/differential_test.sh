@@ -39,8 +39,21 @@ start_xvfb
 start_wm stock
 source "$here/../window/wine.sh"
 start_wine "$prefix"
-# Start the accessibility bus before the program, so that it registers.
-/usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0)' 2>/dev/null
+# The session bus started the accessibility bus's launcher with the
+# caller's environment, whose DISPLAY may be empty or another X server's:
+# hand it the test's own, then start the bus before the program, so that
+# the program registers. A bus that does not start ends the test here.
+dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR ||
+  fail "the session bus did not take the test's DISPLAY"
+address=$(timeout 10 dbus-send --session --print-reply=literal --dest=org.a11y.Bus \
+  /org/a11y/bus org.a11y.Bus.GetAddress 2>&1) ||
+  fail "the accessibility bus did not start in 10 s: $address"
+address=$(echo $address)
+# Its registry (which the program registers with) needs the display too.
+answer=$(timeout 10 dbus-send --bus="$address" --print-reply --dest=org.a11y.atspi.Registry \
+  /org/a11y/atspi/accessible/root org.freedesktop.DBus.Properties.Get \
+  string:org.a11y.atspi.Accessible string:ChildCount 2>&1) ||
+  fail "the accessibility registry on $address does not answer: $answer"
 /usr/bin/python3 "$here/differential.py" --journeys "$here/journeys.txt" \
   --linux "$linux_exe" --windows "$windows_exe" --inspector "$inspector" \
   --work "$WORK/run" "$@"

@@ -19,8 +19,16 @@ from gi.repository import GLib
 
 TITLE = "Vellumbrix for making DVD"
 ABOUT_TITLE = "Vellumbrixのﾊﾞｰｼﾞｮﾝ情報"
-SETTINGS = (b"[Value]\r\nVideo=5000\r\nAudio=448\r\nTime=6800\r\nSize=4700000\r\n"
-            b"Hosei=1\r\nPer=3\r\n")
+# The saved plan the window opens with, as the program writes it (ui_facts).
+PLAN = ["Video=5000", "Audio=448", "Time=6800", "Size=4700000", "Hosei=1"]
+
+
+def settings_text(values):
+    tool = os.environ.get("VELLUMBRIX_UI_FACTS")
+    if not tool:
+        raise SystemExit("FAIL: VELLUMBRIX_UI_FACTS names no ui_facts program")
+    return subprocess.run([tool, "settings"] + values, check=True, capture_output=True,
+                          timeout=10).stdout
 
 FAULTS = []
 
@@ -73,7 +81,7 @@ class Program:
     def __init__(self, exe):
         folder = os.path.dirname(exe)
         with open(os.path.join(folder, "Vellumbrix.INI"), "wb") as f:
-            f.write(SETTINGS)
+            f.write(settings_text(PLAN))
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         self.proc = subprocess.Popen([exe], env=env)
 

@@ -9,6 +9,7 @@
 # The screenshots are kept in <folder> when one is given.
 # Usage: caret_test.sh <Vellumbrix.EXE> [folder]
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/values.sh"
 exe=$1
 keep=${2:-}
 title="Vellumbrix for making DVD"
@@ -17,8 +18,7 @@ start_xvfb
 start_wm stock
 mkdir -p "$WORK/Tools" "$WORK/shots"
 cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
-printf '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=0\r\nPer=3\r\n' \
-  >"$WORK/Tools/Vellumbrix.INI"
+write_settings "$WORK/Tools/Vellumbrix.INI" Video=4000 Audio=192 Time=7200 Size=4700000
 
 # The fields in dialog units (x y w h; a combo box's field is as high as an
 # edit), and the check box.
@@ -124,14 +124,14 @@ done
 # The KByte edit clicked, then Tab round to 計算 (the percent edit is
 # disabled): each field got the focus, its text selected, and lost it.
 click_control "${field[kbyte]}"
-keys Tab Tab Tab Tab Tab Tab Tab Tab Tab
+keys $(tab_keys IDC_SIZE_KB IDC_CALC IDC_PER)
 shot round
 unchanged_but round
 echo "ok: after a Tab round no field paints a caret or a selection"
 
 # On round to the KByte edit (the check box, the size's clear button): its
 # text is selected and shows so, and no other field shows anything.
-keys Tab Tab Tab
+keys $(tab_keys IDC_CALC IDC_SIZE_KB IDC_PER)
 shot back
 shows_selection back kbyte
 unchanged_but back kbyte
@@ -158,7 +158,7 @@ echo "ok: no selection shows while the window is inactive, and it comes back wit
 # The MByte list: opened, 4700 (the same figure) chosen with the keyboard;
 # the field shows its selection while it has the focus, nothing once the
 # video edit is clicked.
-keys Tab alt+Down Down Up Return
+keys $(tab_keys IDC_SIZE_KB IDC_SIZE_MB) alt+Down Down Up Return
 shot chosen
 shows_selection chosen mbyte
 unchanged_but chosen mbyte
@@ -172,7 +172,7 @@ echo "ok: after a choice from a list the combo box's field shows nothing without
 # back on the check box, Space disables it again: it paints as disabled at
 # the start, with no selection.
 click_control "$hosei"
-keys Tab
+keys $(tab_keys IDC_HOSEI IDC_PER)
 shot percent
 shows_selection percent percent
 keys shift+Tab space

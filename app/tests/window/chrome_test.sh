@@ -5,6 +5,7 @@
 # built calculator.
 # Usage: chrome_test.sh <Vellumbrix.EXE>
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/values.sh"
 exe=$1
 title="Vellumbrix for making DVD"
 about="Vellumbrixのﾊﾞｰｼﾞｮﾝ情報"
@@ -14,7 +15,7 @@ start_wm stock
 mkdir -p "$WORK/Tools" "$WORK/empty-path"
 cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
 ini="$WORK/Tools/Vellumbrix.INI"
-printf '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n' >"$ini"
+write_settings "$ini" Video=4000 Audio=192 Time=7200 Size=4700000 Hosei=1
 cp "$ini" "$WORK/expected"
 
 # No help viewer on PATH.

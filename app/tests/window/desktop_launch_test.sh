@@ -8,6 +8,7 @@
 # X11 class is the entry's StartupWMClass.
 # Usage: desktop_launch_test.sh <build dir> <source dir>
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/values.sh"
 build=$1
 source_dir=$2
 title="Vellumbrix for making DVD"
@@ -46,8 +47,9 @@ launch_and_check() {
   done
   kill -0 "$pid" 2>/dev/null && fail "the calculator did not end on Escape"
   APP_PID=
-  grep -q $'^Per=3\r$' "$prefix/lib/vellumbrix/Vellumbrix.INI" ||
+  [ -f "$prefix/lib/vellumbrix/Vellumbrix.INI" ] ||
     fail "no settings file beside the executable in $prefix/lib/vellumbrix"
+  expect_values "$prefix/lib/vellumbrix/Vellumbrix.INI" Per=3
   [ "$(ls -A "$prefix/bin" | tr '\n' ' ')" = "vellumbrix vellumbrix-calc " ] ||
     fail "something beside the command: $(ls -A "$prefix/bin")"
   echo "ok: started from $(grep ^Exec= "$entry"), its window of class $wm_class"

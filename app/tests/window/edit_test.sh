@@ -5,6 +5,7 @@
 # the double click work as on the platform.
 # Usage: edit_test.sh <Vellumbrix.EXE>
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/values.sh"
 exe=$1
 title="Vellumbrix for making DVD"
 
@@ -14,7 +15,7 @@ start_wm stock
 mkdir -p "$WORK/Tools"
 cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
 ini="$WORK/Tools/Vellumbrix.INI"
-plan='[Value]\r\nVideo=5000\r\nAudio=448\r\nTime=6800\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
+plan=(Video=5000 Audio=448 Time=6800 Size=4700000 Hosei=1)
 
 # A point inside a control given in dialog units (base units 7 x 13): the
 # centre, or `at` pixels from its left edge.
@@ -51,7 +52,7 @@ answer_rejection() {
 # 1. "abc" pasted into KByte is rejected; a paste into the seconds is then
 #    rejected for KByte again, and the focus is in KByte, as it is after
 #    typing: the 1 typed next goes there, not into the seconds.
-printf "$plan" >"$ini"
+write_settings "$ini" "${plan[@]}"
 start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
 clipboard abc
@@ -63,14 +64,14 @@ send_keys "$id" ctrl+v
 answer_rejection
 send_keys "$id" 1 Return
 wait_exit
-expect_bytes "$ini" '[Value]\r\nVideo=5000\r\nAudio=448\r\nTime=6800\r\nSize=14700000\r\nHosei=1\r\nPer=3\r\n'
+expect_values "$ini" Video=5000 Audio=448 Time=6800 Size=14700000 Hosei=1 Per=3
 echo "ok: a rejected paste leaves the focus in the offending edit"
 
 # 2. The context menu of the video edit: a right-click, then its access key
 #    A selects the whole text, which a typed 7 replaces; Shift+F10, then C,
 #    copies it, and Ctrl+V in the seconds pastes it over their text, which
 #    Ctrl+A selected.
-printf "$plan" >"$ini"
+write_settings "$ini" "${plan[@]}"
 start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
 click_at "$id" 3 1 "${video[@]}"
@@ -81,13 +82,13 @@ send_keys "$id" c
 click_at "$id" 1 1 "${seconds[@]}"
 send_keys "$id" ctrl+a ctrl+v Return
 wait_exit
-expect_bytes "$ini" '[Value]\r\nVideo=7\r\nAudio=448\r\nTime=7\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
+expect_values "$ini" Video=7 Audio=448 Time=7 Size=4700000 Hosei=1 Per=3
 echo "ok: the context menu selects and copies, Ctrl+A and Ctrl+V paste"
 
 # 3. A double click selects the word under the pointer, which a typed 9
 #    replaces; Ctrl+Z undoes that, Ctrl+Z again redoes it, and the context
 #    menu from the Menu key undoes it again with its access key U.
-printf "$plan" >"$ini"
+write_settings "$ini" "${plan[@]}"
 start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
 click_at "$id" 1 2 "${video[@]}"
@@ -96,5 +97,5 @@ send_keys "$id" Menu
 sleep 0.3
 send_keys "$id" u 1 Return
 wait_exit
-expect_bytes "$ini" '[Value]\r\nVideo=1\r\nAudio=448\r\nTime=6800\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
+expect_values "$ini" Video=1 Audio=448 Time=6800 Size=4700000 Hosei=1 Per=3
 echo "ok: a double click selects the word, Ctrl+Z undoes and redoes, the Menu key's menu undoes"

@@ -7,6 +7,7 @@
 # calculator.
 # Usage: focus_test.sh <Vellumbrix.EXE>
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/values.sh"
 exe=$1
 title="Vellumbrix for making DVD"
 
@@ -16,11 +17,11 @@ mkdir -p "$WORK/Tools"
 cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
 ini="$WORK/Tools/Vellumbrix.INI"
 
-# The focus starts on the size's clear button; Shift+Tab three times: the
+# The focus starts on the size's clear button; Shift+Tab back to the
 # video edit (the percent edit is disabled).
 start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
-send_keys "$id" shift+Tab shift+Tab shift+Tab 1 0
+send_keys "$id" $(tab_keys -back IDC_CLEAR_SIZE IDC_VIDEO IDC_PER) 1 0
 xdotool windowminimize --sync "$id"
 sleep 0.3
 wmctrl -i -a "$id"
@@ -35,7 +36,7 @@ sleep 0.3
 send_keys "$id" 5 Return
 wait_exit
 kill "$other_pid" 2>/dev/null || true
-expect_bytes "$ini" '[Value]\r\nVideo=1075\r\nAudio=0\r\nTime=0\r\nSize=0\r\nHosei=0\r\nPer=3\r\n'
+expect_values "$ini" Video=1075 Audio=0 Time=0 Size=0 Hosei=0 Per=3
 echo "ok: minimising, restoring and activation keep the focus in the video edit"
 
 # The focus on the size's clear button: the Menu key opens the system menu,

@@ -3,6 +3,7 @@
 # mouse clicks; the settings file afterwards holds what was computed.
 # Usage: journeys_test.sh <Vellumbrix.EXE>
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/values.sh"
 exe=$1
 title="Vellumbrix for making DVD"
 
@@ -38,19 +39,19 @@ calc_button "$id"
 # Back from the button to the video edit, and Enter: the OK path.
 send_keys "$id" shift+Tab Return
 wait_exit
-expect_bytes "$ini" '[Value]\r\nVideo=4697\r\nAudio=448\r\nTime=7200\r\nSize=4700000\r\nHosei=0\r\nPer=3\r\n'
+expect_values "$ini" Video=4697 Audio=448 Time=7200 Size=4700000 Hosei=0 Per=3
 echo "ok: video bitrate planned from the lists and the minutes"
 
 # 2. The running time solved with the authoring overhead switched on by a
 #    click on the check box.
-printf '[Value]\r\nVideo=5000\r\nAudio=448\r\nTime=0\r\nSize=4700000\r\nHosei=0\r\nPer=3\r\n' >"$ini"
+write_settings "$ini" Video=5000 Audio=448 Size=4700000
 start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
 check_box "$id"
 calc_button "$id"
 send_keys "$id" shift+Tab Return
 wait_exit
-expect_bytes "$ini" '[Value]\r\nVideo=5000\r\nAudio=448\r\nTime=6602\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
+expect_values "$ini" Video=5000 Audio=448 Time=6602 Size=4700000 Hosei=1 Per=3
 echo "ok: running time planned with the overhead"
 
 # 3. A figure typed into the video edit and Escape: not saved.
@@ -58,5 +59,5 @@ start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
 send_keys "$id" shift+Tab shift+Tab 9 9 Escape
 wait_exit
-expect_bytes "$ini" '[Value]\r\nVideo=5000\r\nAudio=448\r\nTime=6602\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
+expect_values "$ini" Video=5000 Audio=448 Time=6602 Size=4700000 Hosei=1 Per=3
 echo "ok: Escape keeps what was typed since the last reading out"

@@ -5,6 +5,7 @@
 # without, and neither ends the window while the list is open.
 # Usage: lists_test.sh <Vellumbrix.EXE>
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/values.sh"
 exe=$1
 title="Vellumbrix for making DVD"
 
@@ -33,7 +34,7 @@ click_control() {
 #    window stays. The audio list opened with Alt+Down at 448; Down: 320;
 #    Enter takes it. 計算 solves the video bitrate from them; Enter ends the
 #    window on the OK path.
-printf '[Value]\r\nVideo=0\r\nAudio=448\r\nTime=7200\r\nSize=4700000\r\nHosei=0\r\nPer=3\r\n' >"$ini"
+write_settings "$ini" Audio=448 Time=7200 Size=4700000
 start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
 # The focus starts on the size's clear button; Tab, Tab: the MByte list.
@@ -57,7 +58,7 @@ echo "ok: Down and Enter in the open lists take the highlighted items"
 
 # 2. Escape in the open list puts the field back and closes only the list
 #    (the KByte figure follows the field); Enter then ends the window.
-printf '[Value]\r\nVideo=0\r\nAudio=448\r\nTime=7200\r\nSize=4700000\r\nHosei=0\r\nPer=3\r\n' >"$ini"
+write_settings "$ini" Audio=448 Time=7200 Size=4700000
 start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
 send_keys "$id" Tab Tab alt+Down Down Down Escape

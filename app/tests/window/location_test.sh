@@ -5,6 +5,7 @@
 # window.
 # Usage: location_test.sh <Vellumbrix.EXE>
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/values.sh"
 exe=$1
 title="Vellumbrix for making DVD"
 
@@ -22,20 +23,19 @@ run_as() {
   wait_exit
 }
 
-expected='[Value]\r\nVideo=0\r\nAudio=0\r\nTime=0\r\nSize=0\r\nHosei=0\r\nPer=3\r\n'
 
 # The shipped name: beside the executable.
 run_as "$WORK/Tools/Vellumbrix.EXE"
-expect_bytes "$WORK/Tools/Vellumbrix.INI" "$expected"
+expect_values "$WORK/Tools/Vellumbrix.INI" Video=0 Audio=0 Time=0 Size=0 Hosei=0 Per=3
 
 # "calc.exe" is 6 bytes shorter: the cut takes "Tools/" too, into the parent.
 run_as "$WORK/Tools/calc.exe"
-expect_bytes "$WORK/Vellumbrix.INI" "$expected"
+expect_values "$WORK/Vellumbrix.INI" Video=0 Audio=0 Time=0 Size=0 Hosei=0 Per=3
 [ -f "$WORK/Tools/Vellumbrix.INI" ] || fail "the old file was removed"
 
 # A longer name keeps 4 bytes of it before the file name.
 run_as "$WORK/Long/Vellumbrix-1.1.EXE"
-expect_bytes "$WORK/Long/VellVellumbrix.INI" "$expected"
+expect_values "$WORK/Long/VellVellumbrix.INI" Video=0 Audio=0 Time=0 Size=0 Hosei=0 Per=3
 
 # A path of 14 bytes leaves nothing: "Vellumbrix.INI" with no folder, which
 # resolves against the working folder.
@@ -50,5 +50,5 @@ id=$(wait_window "$title")
 send_keys "$id" Escape
 wait_exit
 cd - >/dev/null
-expect_bytes "$WORK/cwd/Vellumbrix.INI" "$expected"
+expect_values "$WORK/cwd/Vellumbrix.INI" Video=0 Audio=0 Time=0 Size=0 Hosei=0 Per=3
 echo "ok: the settings file follows the executable's path"

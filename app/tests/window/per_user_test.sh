@@ -10,6 +10,7 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 77
 fi
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/values.sh"
 exe=$1
 title="Vellumbrix for making DVD"
 
@@ -44,7 +45,8 @@ id=$(wait_window "$title")
 send_keys "$id" Escape
 wait_exit
 # (The toolkit's exit step rewrites the recent-file list, at the end.)
-expect_bytes "$copy" '[Value]\r\nVideo=0\r\nAudio=0\r\nTime=0\r\nSize=0\r\nHosei=0\r\nPer=3\r\n[Recent File List]\r\nFile1=C:\\a.txt\r\n'
+cmp -s "$copy" <(settings_text; printf '[Recent File List]\r\nFile1=C:\\a.txt\r\n') ||
+  fail "the user's copy differs: $(od -c "$copy")"
 cmp -s "$beside" "$WORK/beside" || fail "the file beside the executable changed"
 [ "$(ls -A "$prefix" | tr '\n' ' ')" = "Vellumbrix.EXE Vellumbrix.INI " ] || fail "litter in the install: $(ls -A "$prefix")"
 echo "ok: the first save makes the user's copy"

@@ -7,6 +7,7 @@
 # server going away, save too.
 # Usage: session_end_test.sh <Vellumbrix.EXE>
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/values.sh"
 exe=$1
 title="Vellumbrix for making DVD"
 
@@ -15,14 +16,14 @@ start_wm stock
 mkdir -p "$WORK/Tools" "$WORK/empty-path"
 cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
 ini="$WORK/Tools/Vellumbrix.INI"
-saved='[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
+saved=(Video=4000 Audio=192 Time=7200 Size=4700000 Hosei=1)
 
 # Starts the calculator on the saved values and types a size that the window
 # takes in: Tab from the size's clear button into the KByte edit, 1234, Tab.
 # Then F1, which without a help viewer shows the failure message: once that
 # box is up, the keys before it have been handled.
 start_and_type_size() {
-  printf "$saved" >"$ini"
+  write_settings "$ini" "${saved[@]}"
   PATH="$WORK/empty-path" start_app "$WORK/Tools/Vellumbrix.EXE"
   id=$(wait_window "$title")
   send_keys "$id" Tab 1 2 3 4 Tab F1
@@ -48,7 +49,7 @@ expect_saved_after() {
     [ "$APP_STATUS" = $((128 + number)) ] && died=$signal
   done
   [ -n "$died" ] || fail "after SIG$* the exit status was $APP_STATUS, not death by the signal"
-  expect_bytes "$ini" '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
+  expect_values "$ini" Video=4000 Audio=192 Time=7200 Size=1234 Hosei=1 Per=3
 }
 
 for signal in TERM HUP INT; do
@@ -146,5 +147,5 @@ wait "$XVFB_PID" 2>/dev/null || true
 XVFB_PID=
 wait_exit
 [ "$APP_STATUS" = 1 ] || fail "after the X server went the exit status was $APP_STATUS, not 1"
-expect_bytes "$ini" '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
+expect_values "$ini" Video=4000 Audio=192 Time=7200 Size=1234 Hosei=1 Per=3
 echo "ok: the X server going away saves the values taken in"

@@ -5,6 +5,7 @@
 # path.
 # Usage: settings_file_test.sh <Vellumbrix.EXE>
 source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/values.sh"
 exe=$1
 title="Vellumbrix for making DVD"
 
@@ -19,12 +20,12 @@ start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
 send_keys "$id" Escape
 wait_exit
-expect_bytes "$ini" '[Value]\r\nVideo=0\r\nAudio=0\r\nTime=0\r\nSize=0\r\nHosei=0\r\nPer=3\r\n'
+expect_settings "$ini"
 echo "ok: first start writes the file from scratch"
 
 # Second start with saved values: Enter reads every edit back; the file holds
 # the same values, so the edits showed them.
-printf '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n' >"$ini"
+write_settings "$ini" Video=4000 Audio=192 Time=7200 Size=4700000 Hosei=1
 cp "$ini" "$WORK/expected"
 start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
@@ -34,7 +35,7 @@ cmp -s "$ini" "$WORK/expected" || { od -c "$ini" >&2; fail "the OK path did not 
 echo "ok: a second start shows the saved values"
 
 # The title bar's close button: the cancel path, the file written again.
-printf '[Value]\r\nVideo=1\r\nAudio=2\r\nTime=3\r\nSize=4\r\nHosei=0\r\nPer=-7\r\n' >"$ini"
+write_settings "$ini" Video=1 Audio=2 Time=3 Size=4 Per=-7
 cp "$ini" "$WORK/expected"
 start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")

@@ -12,6 +12,7 @@
 # about box a transient toplevel of it.
 # Usage: wayland_test.sh <Vellumbrix.EXE> <screenshot.png>
 source "$(dirname "$0")/weston.sh"
+source "$(dirname "$0")/values.sh"
 exe=$1
 shot=$2
 title="Vellumbrix for making DVD"
@@ -33,7 +34,7 @@ expect_saved_at_sigterm() {
   kill -s TERM "$APP_PID"
   wait_exit
   [ "$APP_STATUS" = $((128 + 15)) ] || fail "after SIGTERM the exit status was $APP_STATUS"
-  expect_bytes "$ini" "$1"
+  expect_values "$ini" "$@"
 }
 
 # ---- Headless.
@@ -71,7 +72,7 @@ done
   fail "the screenshot $shot shows no window (${width}x${height})"
 echo "ok: the screenshot shows a ${width}x${height} window (kept as $shot)"
 
-expect_saved_at_sigterm '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\nPer=5\r\n'
+expect_saved_at_sigterm Video=4000 Audio=192 Time=7200 Size=4700000 Hosei=1 Per=5
 echo "ok: SIGTERM under headless Wayland saves the values and the process dies of it"
 kill "$WESTON_PID"
 wait "$WESTON_PID" 2>/dev/null || true
@@ -82,14 +83,14 @@ rm -rf "$XDG_RUNTIME_DIR"
 # 1234, Tab; then F1, which without a help viewer shows the failure message:
 # once that box is up, the keys before it have been handled.
 start_weston x11
-printf '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n' >"$ini"
+write_settings "$ini" Video=4000 Audio=192 Time=7200 Size=4700000 Hosei=1
 start_app
 wait_toplevel "$log" "$title" >/dev/null
 # The compositor hands the keyboard to the new window once it maps.
 wait_log "$log" 'wl_keyboard@[0-9]+\.enter\(' >/dev/null
 send_keys Tab 1 2 3 4 Tab F1
 wait_toplevel "$log" "Vellumbrix" >/dev/null
-expect_saved_at_sigterm '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
+expect_saved_at_sigterm Video=4000 Audio=192 Time=7200 Size=1234 Hosei=1 Per=3
 echo "ok: a size typed under Wayland is saved at SIGTERM, the message box open then closed first"
 
 # The window's caption is the view's own, drawn from the window's styles:
@@ -130,7 +131,7 @@ sleep 1
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after a click on its caption: $(grep -i error "$log")"
 grep -q -- '-> xdg_toplevel@[0-9]*\.set_maximized' "$log" && fail "the window asked to be maximized"
 grep -q -- '-> xdg_toplevel@[0-9]*\.set_minimized' "$log" && fail "the window asked to be minimized"
-expect_saved_at_sigterm '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
+expect_saved_at_sigterm Video=4000 Audio=192 Time=7200 Size=1234 Hosei=1 Per=3
 echo "ok: a click where Qt's maximize button was leaves the program running"
 
 # The system menu (Alt+Space): a popup on the main window's surface with a
@@ -148,7 +149,7 @@ wait_log "$log" "-> $popup\\.grab\\(wl_seat" >/dev/null
 send_keys a
 about=$(wait_toplevel "$log" "Vellumbrixのﾊﾞｰｼﾞｮﾝ情報")
 grep -qF -- "-> $about.set_parent($main)" "$log" || fail "the about box is no transient window of the main window"
-expect_saved_at_sigterm '[Value]\r\nVideo=4000\r\nAudio=192\r\nTime=7200\r\nSize=1234\r\nHosei=1\r\nPer=3\r\n'
+expect_saved_at_sigterm Video=4000 Audio=192 Time=7200 Size=1234 Hosei=1 Per=3
 echo "ok: under Wayland the system menu is a popup of the main window, the about box its transient window"
 
 # The compositor goes away under the program (the desktop session ends): Qt

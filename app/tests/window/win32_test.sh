@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build: its icon and version resource, then under Wine in a
 # real X window: the program starts with its caption, the template's size in
-# the dialog units of the platform's font and the 29 controls; a journey ends
+# the dialog units of the platform's font and the template's controls; a journey ends
 # with the platform's profile functions writing Vellumbrix.INI beside the
 # executable; the next start shows the saved values, the system menu's entry
 # opens the about box, a text that is not a number is refused with the
@@ -15,6 +15,7 @@ prefix=$3
 here=$(dirname "$0")
 source "$here/xvfb.sh"
 source "$here/wine.sh"
+source "$here/values.sh"
 
 # The executable's own resources, as the resource compiler reads them back:
 # the Japanese icon 128 and the version resource's strings.
@@ -56,49 +57,38 @@ dialog=$(grep '^dialog ' <<<"$lines")
 [ "$(field "$dialog" client)" = "$expected_size" ] || fail "client area: $dialog"
 [ "$(field "$dialog" caption)" = "\"$title\"" ] || fail "caption: $dialog"
 controls=$(grep '^control ' <<<"$lines")
-[ "$(wc -l <<<"$controls")" -eq 29 ] || fail "not 29 controls: $controls"
+template=$("$VELLUMBRIX_UI_FACTS" controls) || fail "ui_facts controls"
+[ "$(wc -l <<<"$controls")" -eq "$(wc -l <<<"$template")" ] ||
+  fail "$(wc -l <<<"$controls") controls, the template has $(wc -l <<<"$template"): $controls"
 
-# Each control's identifier, class, text (code page 932), enabling and
-# visibility, in template order, as the first data exchange leaves them.
+# Each control's identifier, class, text (code page 932; an edit's or a
+# combo box's is the value the first data exchange puts in, not compared
+# here), enabling and visibility, in template order, against the template.
+# With the overhead off, its percentage and the label after it are disabled.
+# (The time text too is the data exchange's.)
+values=" $(awk -F'\t' '$3 == "Edit" || $3 == "ComboBox" || $1 == "IDC_TIME_TEXT" { printf "%s ", $2 }' <<<"$template")"
 got=$(while read -r line; do
-  echo "$(field "$line" id) $(field "$line" class) $(field "$line" cp932)" \
-    "$(field "$line" enabled)$(field "$line" visible)"
+  id=$(field "$line" id) text=$(field "$line" cp932)
+  [[ $values == *" $id "* ]] && text=value
+  echo "$id $(field "$line" class) $text $(field "$line" enabled)$(field "$line" visible)"
 done <<<"$controls")
-expected="1 Button 95C282B682E9 10
-1007 Button 43 11
-1011 Edit 30 11
-1009 ComboBox 30 11
-1005 Button 43 11
-1004 Edit 30 11
-1012 Edit 30 11
-1003 Button 43 11
-1010 ComboBox 30 11
-1001 Button 43 11
-1000 Edit 30 11
-1008 Button 8C768E5A 11
-2 Button B7ACDDBED9 10
--1 Static 566964656F 11
--1 Static 4B627073 11
--1 Static 417564696F 11
--1 Static 4B627073 11
--1 Static 54696D65 11
--1 Static 9562 11
--1 Static 53697A65 11
--1 Static 4D42797465 11
--1 Static 314B3D313030302853697A6529 11
--1 Static 4B42797465 11
--1 Static 95AA91E4 11
-1013 Static 308E9E8AD43095AA309562 11
-1014 Button 8349815B8354838A8393834F8CE382CC976597CA919D82F08CA98D9E82DE 11
-1015 Edit 33 01
-1016 Static 8193919D 01
--1 Static 314B3D3130323428417564696F2C566964656F29 11"
+expected=$(while IFS=$'\t' read -r name id class visible _ hex _; do
+  [[ $values == *" $id "* ]] && hex=value
+  [ "$hex" = - ] && hex=
+  enabled=1
+  case $name in IDC_PER | IDC_PER_LABEL) enabled=0 ;; esac
+  echo "$id $class $hex $enabled$visible"
+done <<<"$template")
 if [ "$got" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$got") >&2 || true
   fail "the controls differ from the template"
 fi
-grep -q 'id=1009 .* items=5' <<<"$controls" || fail "the MByte list: $controls"
-grep -q 'id=1010 .* items=9' <<<"$controls" || fail "the audio list: $controls"
+items=$("$VELLUMBRIX_UI_FACTS" items) || fail "ui_facts items"
+while IFS=$'\t' read -r name id _; do
+  count=$(grep -c "^$name"$'\t' <<<"$items" || true)
+  [ "$count" = 0 ] && continue
+  grep -q -E "id=$id .* items=$count( |$)" <<<"$controls" || fail "$name has not its $count items: $controls"
+done <<<"$template"
 
 # A journey: seconds, size and video typed digit by digit (each edit holds
 # "0" first), the overhead switched on, then Enter.
@@ -117,8 +107,7 @@ wait_controls "$title" 'id=1012 .* cp932=313230 ' 'id=1013 .* cp932=328E9E8AD430
   'id=1009 .* cp932=34373030 ' 'id=1014 .* check=1 ' 'id=1015 .* enabled=1 '
 send_keys "$window" Return
 wait_exit
-expect_bytes "$WORK/app/Vellumbrix.INI" \
-  '[Value]\r\nVideo=4000\r\nAudio=0\r\nTime=7200\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
+expect_settings "$WORK/app/Vellumbrix.INI" Video=4000 Time=7200 Size=4700000 Hosei=1
 
 # The next start reads them back; the system menu's entry opens the about
 # box; a text that is not a number is refused; F1 asks the platform's help viewer for Vellumbrix.HLP (which does not

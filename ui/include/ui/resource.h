@@ -2,6 +2,9 @@
 // strings, icons and menu commands.
 #pragma once
 
+#include <string_view>
+#include <utility>
+
 #include "platform/types.h"
 
 namespace ui {
@@ -30,5 +33,27 @@ inline constexpr int IDC_TIME_TEXT = 1013;
 inline constexpr int IDC_HOSEI = 1014;
 inline constexpr int IDC_PER = 1015;
 inline constexpr int IDC_PER_LABEL = 1016;
+
+// The identifiers of the main window's controls by name, for what reads the
+// window from outside (the tests' tools name the controls by these).
+inline constexpr std::pair<std::string_view, int> kControlNames[] = {
+    {"IDOK", platform::IDOK},
+    {"IDCANCEL", platform::IDCANCEL},
+    {"IDC_VIDEO", IDC_VIDEO},
+    {"IDC_CLEAR_VIDEO", IDC_CLEAR_VIDEO},
+    {"IDC_CLEAR_AUDIO", IDC_CLEAR_AUDIO},
+    {"IDC_SECONDS", IDC_SECONDS},
+    {"IDC_CLEAR_TIME", IDC_CLEAR_TIME},
+    {"IDC_CLEAR_SIZE", IDC_CLEAR_SIZE},
+    {"IDC_CALC", IDC_CALC},
+    {"IDC_SIZE_MB", IDC_SIZE_MB},
+    {"IDC_AUDIO", IDC_AUDIO},
+    {"IDC_SIZE_KB", IDC_SIZE_KB},
+    {"IDC_MINUTES", IDC_MINUTES},
+    {"IDC_TIME_TEXT", IDC_TIME_TEXT},
+    {"IDC_HOSEI", IDC_HOSEI},
+    {"IDC_PER", IDC_PER},
+    {"IDC_PER_LABEL", IDC_PER_LABEL},
+};
 
 }  // namespace ui

@@ -15,9 +15,13 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
 #include <string_view>
+#include <type_traits>
 
 #include "ui/main_dlg.h"
 
@@ -58,12 +62,29 @@ inline constexpr auto kSavedValues = std::to_array<SavedValue>({
 // write a set of values down.
 using SavedValueList = std::array<std::int32_t, kSavedValues.size()>;
 
-constexpr CSavedValues SavedValuesFrom(const SavedValueList& list) {
+// A list given value by value must name every one: a list of the wrong length
+// does not compile (a brace list would fill the missing values with 0).
+template <typename... Values>
+requires(sizeof...(Values) == kSavedValues.size() &&
+         (std::is_convertible_v<Values, std::int32_t> && ...)) constexpr SavedValueList
+    SavedValueListOf(Values... values) {
+  return SavedValueList{static_cast<std::int32_t>(values)...};
+}
+
+template <typename List>
+requires std::same_as<List, SavedValueList>
+constexpr CSavedValues SavedValuesFrom(const List& list) {
   CSavedValues values;
   for (std::size_t i = 0; i < kSavedValues.size(); ++i) {
     values.*kSavedValues[i].app_field = list[i];
   }
   return values;
+}
+
+template <typename... Values>
+requires(sizeof...(Values) == kSavedValues.size()) constexpr CSavedValues
+    SavedValuesFrom(Values... values) {
+  return SavedValuesFrom(SavedValueListOf(values...));
 }
 
 constexpr SavedValueList SavedValueListOf(const CSavedValues& values) {
@@ -79,6 +100,30 @@ constexpr CSavedValues DefaultSavedValues() {
   CSavedValues values;
   for (const SavedValue& value : kSavedValues) {
     values.*value.app_field = value.default_value;
+  }
+  return values;
+}
+
+struct NamedValue {
+  std::string_view key;
+  std::int32_t value;
+};
+
+// The values named by their keys, every other one at its default; a key that
+// is not in the table throws (and so does not compile where it is constant).
+constexpr CSavedValues SavedValuesWith(std::initializer_list<NamedValue> named) {
+  CSavedValues values = DefaultSavedValues();
+  for (const NamedValue& n : named) {
+    bool found = false;
+    for (const SavedValue& value : kSavedValues) {
+      if (value.key == n.key) {
+        values.*value.app_field = n.value;
+        found = true;
+      }
+    }
+    if (!found) {
+      throw std::invalid_argument("no saved value of this key");
+    }
   }
   return values;
 }
