@@ -187,9 +187,21 @@ def perform(side, step, clips):
     return True
 
 
-def run_journey(side, journey, items):
+def ended_within(side, seconds):
+    """Whether the side's program ends within the given time."""
+    end = time.monotonic() + seconds
+    while side.running() and time.monotonic() < end:
+        time.sleep(0.05)
+    return not side.running()
+
+
+def run_journey(side, journey, items, other=None):
     """Returns the list of states: the opening one, then one per step, and the
-    settings file's bytes at the end."""
+    settings file's bytes at the end. Where the states of the other side
+    (other) show its program ended after a step, this side's program is given
+    up to WAIT seconds to end too before it is read: a loaded machine may
+    take a while to end a process, and two readings that agree only say that
+    nothing changed in between."""
     ini = os.path.join(side.folder, "Vellumbrix.INI")
     if os.path.exists(ini):
         os.remove(ini)
@@ -213,6 +225,9 @@ def run_journey(side, journey, items):
                 # What the step clicks is not on the screen: the state says why.
                 states.append(dict(states[-1], step="impossible: no %s" % missing))
                 continue
+            if acted and other is not None and len(other) > len(states) \
+                    and "ended" in other[len(states)]:
+                ended_within(side, WAIT)
             states.append(settled(side, items) if acted else states[-1])
         if side.running():
             side.stop()
@@ -241,7 +256,7 @@ def run_both(linux, wine, journey, items, verbose):
     unexplained = 0
     explained = 0
     ls, lini = run_journey(linux, journey, items)
-    ws, wini = run_journey(wine, journey, items)
+    ws, wini = run_journey(wine, journey, items, other=ls)
     labels = ["open"] + ["line %d: %s" % (s.line_no, s) for s in journey.steps]
     if len(ls) != len(ws):
         unexplained += 1
