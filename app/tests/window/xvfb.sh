@@ -60,14 +60,17 @@ own_session_bus() {
 }
 
 # Waits until the command given succeeds, trying every 50 ms; fails with
-# the reason given after 10 s (or the seconds in WAIT_SECONDS).
-# Usage: wait_until "<reason>" <command...>
+# the reason given after 10 s (or the seconds in WAIT_SECONDS), and the
+# file named by WAIT_LOG, when set, after it.
+# Usage: [WAIT_LOG=<file>] wait_until "<reason>" <command...>
 wait_until() {
   local reason=$1 deadline
   shift
   deadline=$((SECONDS + ${WAIT_SECONDS:-10}))
   until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "$reason (waited ${WAIT_SECONDS:-10} s)"
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      fail "$reason (waited ${WAIT_SECONDS:-10} s)${WAIT_LOG:+: $(cat "$WAIT_LOG" 2>/dev/null)}"
+    fi
     sleep 0.05
   done
 }
@@ -85,7 +88,7 @@ start_xvfb() {
   Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 3>&-
-  wait_until "Xvfb did not start: $(cat "$WORK/xvfb.log")" test -s "$WORK/display"
+  WAIT_LOG="$WORK/xvfb.log" wait_until "Xvfb did not start" test -s "$WORK/display"
   export DISPLAY=":$(head -n1 "$WORK/display")"
   unset WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
@@ -98,14 +101,12 @@ start_xvfb() {
 start_wm() {
   [ "${1:-}" = stock ] || fail "start_wm: the window manager runs with its stock settings (start_wm stock)"
   mkdir -p "$WORK/wm-home"
+  # Ready once it runs its start-up command: its key bindings are grabbed
+  # by then (it answers as the window manager, wmctrl -m, before that).
   HOME="$WORK/wm-home" XDG_CONFIG_HOME="$WORK/wm-home/.config" \
-    openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+    openbox --sm-disable --startup "touch $WORK/wm-ready" >"$WORK/wm.log" 2>&1 &
   WM_PID=$!
-  for _ in $(seq 100); do
-    if wmctrl -m >/dev/null 2>&1; then return 0; fi
-    sleep 0.05
-  done
-  fail "the window manager did not start: $(cat "$WORK/wm.log")"
+  WAIT_LOG="$WORK/wm.log" wait_until "the window manager did not start" test -e "$WORK/wm-ready"
 }
 
 # Sets up the prefix (created on first use, under the build tree) for this
