@@ -54,26 +54,26 @@ rm -f "$shot"
 
 start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
-sleep 0.3
+wait_active "$id"
 check_window "the main window" "$id"
 keep_frame "$id"
 
 # The about box, from the system menu (a right-click on the background).
 xdotool mousemove --window "$id" 4 4 click 3
-sleep 0.3
+wait_popup "$id"
 xdotool key --clearmodifiers a
 box=$(wait_window "$about")
-sleep 0.3
+wait_active "$box"
 check_window "the about box" "$box"
 keep_frame "$box"
 send_keys "$box" Escape
-sleep 0.3
+wait_unmapped "$box"
 
 # A message box: the KByte edit emptied and Enter.
 send_keys "$id" Tab End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace \
   BackSpace BackSpace Return
 msg=$(wait_window "Vellumbrix")
-sleep 0.3
+wait_active "$msg"
 check_window "the message box" "$msg"
 keep_frame "$msg"
 echo "ok: the frames are kept in $shot"
@@ -91,6 +91,6 @@ done
   fail "after the window manager minimized the message box: main window $(xwininfo -id "$id" | grep 'Map State'), box $(xwininfo -id "$msg" | grep 'Map State')"
 echo "ok: a minimized message box comes back, the main window with it"
 send_keys "$msg" Return
-sleep 0.3
+wait_unmapped "$msg"
 send_keys "$id" Escape
 wait_exit

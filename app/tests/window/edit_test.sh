@@ -30,7 +30,6 @@ click_at() {
   shift 3
   read -r px py <<<"$(point "$@")"
   xdotool mousemove --window "$id" "$px" "$py" click --repeat "$count" --delay 80 "$button"
-  sleep 0.3
 }
 size_kb=(44 11 34 14)
 seconds=(44 43 34 14)
@@ -45,7 +44,7 @@ answer_rejection() {
   local box
   box=$(wait_window "Vellumbrix")
   send_keys "$box" Return
-  sleep 0.3
+  wait_unmapped "$box"
 }
 
 # 1. "abc" pasted into KByte is rejected; a paste into the seconds is then
@@ -76,7 +75,7 @@ id=$(wait_window "$title")
 click_at "$id" 3 1 "${video[@]}"
 send_keys "$id" a 7
 send_keys "$id" ctrl+a shift+F10
-sleep 0.3
+wait_popup "$id"
 send_keys "$id" c
 click_at "$id" 1 1 "${seconds[@]}"
 send_keys "$id" ctrl+a ctrl+v Return
@@ -93,7 +92,7 @@ id=$(wait_window "$title")
 click_at "$id" 1 2 "${video[@]}"
 send_keys "$id" 9 ctrl+z ctrl+z
 send_keys "$id" Menu
-sleep 0.3
+wait_popup "$id"
 send_keys "$id" u 1 Return
 wait_exit
 expect_bytes "$ini" '[Value]\r\nVideo=1\r\nAudio=448\r\nTime=6800\r\nSize=4700000\r\nHosei=1\r\nPer=3\r\n'
