@@ -80,12 +80,12 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display number and waits until it answers. It is
-# not reset when its last client leaves (which would refuse the next one
-# for a moment).
+# Starts Xvfb on a free display number (a screen of 1024x768, or the size
+# given) and waits until it answers. It is not reset when its last client
+# leaves (which would refuse the next one for a moment).
 start_xvfb() {
   exec 3>"$WORK/display"
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 "${1:-1024x768}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 3>&-
   WAIT_LOG="$WORK/xvfb.log" wait_until "Xvfb did not start" test -s "$WORK/display"
