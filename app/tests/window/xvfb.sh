@@ -143,12 +143,21 @@ start_app() {
   APP_PID=$!
 }
 
-# Waits until a window with this exact title is mapped; prints its id.
+# Whether the window manager has taken the window given: it lists it in
+# _NET_CLIENT_LIST once it has framed it and grabbed its key bindings on it
+# (until then a key of the desktop's, Alt+Space, would reach the program).
+is_managed() {
+  xprop -root -notype _NET_CLIENT_LIST 2>/dev/null | grep -qw "$(printf '0x%x' "$1")"
+}
+
+# Waits until a window with this exact title is mapped, and taken by the
+# window manager when one runs; prints its id.
 wait_window() {
   local title=$1 id=
   for _ in $(seq 600); do
     id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1 || true)
     if [ -n "$id" ]; then
+      [ -z "$WM_PID" ] || wait_until "the window manager did not take the window '$title'" is_managed "$id"
       echo "$id"
       return 0
     fi
