@@ -27,8 +27,11 @@ bare="$1/bench/bare_dialog"
 driver="$1/bench/key_paint"
 for p in "$bare" "$driver"; do [ -x "$p" ] || { echo "missing $p: build first" >&2; exit 1; }; done
 
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+# The one helper of everything that drives real windows: a scratch folder,
+# and an Xvfb of its own below.
+source "$(dirname "$0")/../app/tests/window/xvfb.sh"
+work=$WORK
+at_exit 'kill $(jobs -p) 2>/dev/null'
 
 # The programs: the bare dialog, then each build's calculator in a folder of
 # its own (its settings file beside it).
@@ -45,14 +48,9 @@ for dir in "$@"; do
   programs+=("$work/app$n/Vellumbrix.EXE")
 done
 
-# The server keeps running between the programs (-noreset: no reset when
+# The server keeps running between the programs (start_xvfb: no reset when
 # the last client leaves, which would refuse the next one for a moment).
-exec 3>"$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+start_xvfb
 
 # One run of program $1: its key timings appended to $2.
 run() {

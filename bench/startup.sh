@@ -16,8 +16,11 @@ app="$build/app/Vellumbrix.EXE"
 bare="$build/bench/bare_dialog"
 for p in "$app" "$bare"; do [ -x "$p" ] || { echo "missing $p: build first" >&2; exit 1; }; done
 
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+# The one helper of everything that drives real windows: a scratch folder,
+# and an Xvfb of its own below.
+source "$(dirname "$0")/../app/tests/window/xvfb.sh"
+work=$WORK
+at_exit 'kill $(jobs -p) 2>/dev/null'
 cp "$app" "$work/Vellumbrix.EXE"
 for i in "${!others[@]}"; do
   [ -x "${others[$i]}/app/Vellumbrix.EXE" ] || { echo "missing ${others[$i]}/app/Vellumbrix.EXE" >&2; exit 1; }
@@ -25,12 +28,7 @@ for i in "${!others[@]}"; do
   cp "${others[$i]}/app/Vellumbrix.EXE" "$work/other$i/Vellumbrix.EXE"
 done
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+start_xvfb
 
 # One run: prints "<milliseconds to map> <peak RSS in KiB>".
 measure() {

@@ -20,12 +20,15 @@ endfunction()
 # A test executable <label>_tests for one layer, built from the given sources
 # and linked to the given libraries, its cases registered with CTest under
 # <label>, or under LABELS instead when given. MAIN names the target that
-# gives main() (default: GoogleTest's own).
+# gives main() (default: GoogleTest's own). EXCLUDE leaves the cases that
+# match a gtest filter pattern out of this registration (the caller
+# registers them itself, with properties of their own).
 #
 #   vellumbrix_layer_tests(<label> SOURCES <files...> LIBS <libs...>
-#                          [MAIN <target>] [LABELS <label>] [ENVIRONMENT <VAR=value...>])
+#                          [MAIN <target>] [LABELS <label>] [ENVIRONMENT <VAR=value...>]
+#                          [EXCLUDE <pattern>])
 function(vellumbrix_layer_tests label)
-  cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;EXCLUDE" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vellumbrix_layer_tests(${label}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -44,7 +47,11 @@ function(vellumbrix_layer_tests label)
   if(ARG_LABELS)
     set(labels ${ARG_LABELS})
   endif()
-  gtest_discover_tests(${exe}
+  set(filter)
+  if(ARG_EXCLUDE)
+    set(filter TEST_FILTER "-${ARG_EXCLUDE}")
+  endif()
+  gtest_discover_tests(${exe} ${filter}
     PROPERTIES LABELS "${labels}" ENVIRONMENT "${ARG_ENVIRONMENT}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

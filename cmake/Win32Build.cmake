@@ -3,14 +3,9 @@
 # configured again for Windows in <build>/win32 (as the win32 preset does)
 # and Vellumbrix.EXE and the inspector are built there with every build.
 # Sets VELLUMBRIX_WIN32_EXE and VELLUMBRIX_WIN32_INSPECT, or leaves them
-# unset without the compiler or with VELLUMBRIX_WINDOWS_TESTS off.
-if(NOT VELLUMBRIX_WINDOWS_TESTS)
-  return()
-endif()
-find_program(VELLUMBRIX_MINGW_CXX_POSIX NAMES x86_64-w64-mingw32-g++-posix)
-find_program(VELLUMBRIX_WINE NAMES wine)
-if(NOT VELLUMBRIX_MINGW_CXX_POSIX OR NOT VELLUMBRIX_WINE)
-  message(STATUS "No mingw-w64 (posix) or no Wine: the Windows build's tests are left out")
+# unset without the compiler or with VELLUMBRIX_WINDOWS_TESTS off (both
+# looked up once, by Win32Probes.cmake).
+if(NOT VELLUMBRIX_WIN32_PROBES)
   return()
 endif()
 

@@ -8,4 +8,6 @@ scripts/deps.sh
 # CI=1 (set by .ci/run) turns warnings into errors.
 cmake --preset "$preset" ${CI:+-DVELLUMBRIX_WERROR=ON}
 cmake --build --preset "$preset"
-ctest --preset "$preset"
+# The tests side by side, one a core (those that share something take turns:
+# their RESOURCE_LOCKs).
+ctest --preset "$preset" --parallel "$(nproc)"

@@ -22,6 +22,9 @@ mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 title="Vellumbrix for making DVD"
 version=$(sed -n '1s/^vellumbrix (\([^)]*\)).*/\1/p' debian/changelog)
 
+# The one helper of everything that drives real windows: the Xvfb below.
+source app/tests/window/xvfb.sh
+
 start=$SECONDS
 step() { echo "== $(( SECONDS - start ))s: $*"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -30,12 +33,11 @@ debs=${1:-}
 [ -z "$debs" ] || debs=$(realpath "$debs")
 work=$(mktemp -d)
 roots=()
-xvfb_pid=
 app_pid=
 # Unmounts before removing, and removes nothing while a mount is left.
-cleanup() {
+unmount_roots() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   for root in "${roots[@]}"; do
     for m in "$root/tmp/.X11-unix" "$root/dev/pts" "$root/dev" "$root/proc"; do
       if mountpoint -q "$m" 2>/dev/null; then umount "$m" || umount -l "$m" || true; fi
@@ -47,7 +49,7 @@ cleanup() {
     rm -rf "$work"
   fi
 }
-trap cleanup EXIT
+at_exit unmount_roots
 
 step "debootstrap --variant=minbase bookworm"
 debootstrap --variant=minbase bookworm "$work/pristine" "$mirror" >"$work/debootstrap.log" 2>&1 ||
@@ -171,13 +173,7 @@ in_root vellumbrix --version | grep -qx "vellumbrix (Vellumbrix) ${version%-*}" 
 
 step "window: as an ordinary user"
 in_root useradd --create-home --shell /bin/bash dvduser
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-exec 3>&-
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 copy="$root/home/dvduser/.config/vellumbrix/Vellumbrix.INI"

@@ -6,12 +6,25 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-scripts/package.sh "$work/one" >"$work/one.log" 2>&1 || { tail -30 "$work/one.log" >&2; fail "first build"; }
-scripts/package.sh "$work/second/build" >"$work/two.log" 2>&1 ||
-  { tail -30 "$work/two.log" >&2; fail "second build"; }
+# The two builds side by side. The second starts once the first has
+# installed what it needs (it has copied the tree to build), so that two
+# package installs do not meet.
+scripts/package.sh "$work/one" >"$work/one.log" 2>&1 &
+one=$!
+for _ in $(seq 1200); do
+  compgen -G "$work/one/vellumbrix-*/debian" >/dev/null && break
+  kill -0 "$one" 2>/dev/null || break
+  sleep 0.5
+done
+compgen -G "$work/one/vellumbrix-*/debian" >/dev/null || kill -0 "$one" 2>/dev/null ||
+  { wait "$one" || true; tail -30 "$work/one.log" >&2; fail "first build"; }
+status=0
+scripts/package.sh "$work/second/build" >"$work/two.log" 2>&1 || status=$?
+wait "$one" || { tail -30 "$work/one.log" >&2; fail "first build"; }
+[ "$status" = 0 ] || { tail -30 "$work/two.log" >&2; fail "second build"; }
 count=0
 for deb in "$work"/one/*.deb; do
   other="$work/second/build/$(basename "$deb")"

@@ -306,7 +306,7 @@ def main():
     ap.add_argument("--windows")
     ap.add_argument("--inspector")
     ap.add_argument("--work")
-    ap.add_argument("--only")
+    ap.add_argument("--only", help="the journeys to run, their names separated by commas")
     ap.add_argument("--verbose", action="store_true")
     ap.add_argument("--side", choices=["linux", "wine"],
                     help="run one side only and show what it shows after each step")
@@ -320,6 +320,11 @@ def main():
             print(fault)
         print("%d journeys, %d steps" % (len(journeys), sum(len(j.steps) for j in journeys)))
         return 1 if faults else 0
+    only = args.only.split(",") if args.only else None
+    unknown = sorted(set(only or []) - {journey.name for journey in journeys})
+    if unknown:
+        print("no journey %s in %s" % (", ".join(unknown), args.journeys))
+        return 2
     linux = LinuxSide(args.linux, controls, hidden, os.path.join(args.work, "linux"))
     wine = WineSide(args.windows, args.inspector, controls, hidden,
                     os.path.join(args.work, "wine"))
@@ -327,7 +332,7 @@ def main():
     explained = 0
     try:
         for journey in journeys:
-            if args.only and journey.name != args.only:
+            if only and journey.name not in only:
                 continue
             print("journey %s" % journey.name)
             if args.side:

@@ -20,21 +20,10 @@ command -v dbus-run-session >/dev/null || skip "no dbus-run-session"
 command -v xclip >/dev/null || skip "no xclip"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "no python3-pyatspi"
 
+source "$here/../window/xvfb.sh"
 # A session bus of its own, for the accessibility bus the Linux window is
 # read through.
-# The accessibility bus's socket lies in $XDG_RUNTIME_DIR (without one, in
-# a folder of the user's that every session shares, so that two tests at
-# once would talk to each other's bus): a folder of the test's own.
-if [ -z "${VELLUMBRIX_DIFFERENTIAL_BUS:-}" ]; then
-  runtime=$(mktemp -d)
-  status=0
-  XDG_RUNTIME_DIR=$runtime VELLUMBRIX_DIFFERENTIAL_BUS=1 dbus-run-session -- bash "$0" "$linux_exe" "$windows_exe" \
-    "$inspector" "$prefix" "$@" || status=$?
-  rm -rf "$runtime"
-  exit "$status"
-fi
-
-source "$here/../window/xvfb.sh"
+own_session_bus "$0" "$linux_exe" "$windows_exe" "$inspector" "$prefix" "$@"
 start_xvfb
 start_wm stock
 source "$here/../window/wine.sh"

@@ -52,10 +52,10 @@ cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
 for place in opened moved; do
   start_app "$WORK/Tools/Vellumbrix.EXE"
   id=$(wait_window "$title")
-  sleep 0.3
+  wait_active "$id"
   if [ "$place" = moved ]; then
     xdotool windowmove --sync "$id" 90 60 2>/dev/null || xdotool windowmove "$id" 90 60
-    sleep 0.3
+    wait_geometry "$id" "the window did not move to 90,60" '[ "$X" -lt 150 ] && [ "$Y" -lt 150 ]'
   fi
   read -r mx my mw mh < <(frame_of "$id")
   if [ "$place" = opened ]; then
@@ -65,22 +65,22 @@ for place in opened moved; do
   # The system menu from a right-click on the background (Alt+Space is the
   # window manager's here); A opens the about box.
   xdotool mousemove --window "$id" 4 4 click 3
-  sleep 0.3
+  wait_popup "$id"
   xdotool key --clearmodifiers a
   box=$(wait_window "$about")
-  sleep 0.3
+  wait_active "$box"
   read -r bx by bw bh < <(frame_of "$box")
   expect_centred "$place: the about box over the main window" "$(frame_of "$box")" "$mx $my $mw $mh"
   send_keys "$box" Escape
-  sleep 0.3
+  wait_unmapped "$box"
   # The KByte edit emptied and Enter: the message that asks for a number.
   send_keys "$id" Tab End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace \
     BackSpace BackSpace Return
   msg=$(wait_window "Vellumbrix")
-  sleep 0.3
+  wait_active "$msg"
   expect_centred "$place: the message box over the main window" "$(frame_of "$msg")" "$mx $my $mw $mh"
   send_keys "$msg" Return
-  sleep 0.3
+  wait_unmapped "$msg"
   send_keys "$id" Escape
   wait_exit
 done

@@ -5,19 +5,10 @@
 here=$(dirname "$0")
 exe=$1
 
-# A session bus of its own, for the accessibility bus the window is read through.
-# The accessibility bus's socket lies in $XDG_RUNTIME_DIR (without one, in
-# a folder of the user's that every session shares, so that two tests at
-# once would talk to each other's bus): a folder of the test's own.
-if [ -z "${VELLUMBRIX_ACCESSIBILITY_BUS:-}" ]; then
-  runtime=$(mktemp -d)
-  status=0
-  XDG_RUNTIME_DIR=$runtime VELLUMBRIX_ACCESSIBILITY_BUS=1 dbus-run-session -- bash "$0" "$exe" || status=$?
-  rm -rf "$runtime"
-  exit "$status"
-fi
-
 source "$here/xvfb.sh"
+# A session bus of its own, for the accessibility bus the window is read
+# through.
+own_session_bus "$0" "$@"
 start_xvfb
 start_wm stock
 mkdir -p "$WORK/Tools"

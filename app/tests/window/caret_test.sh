@@ -143,11 +143,11 @@ xmessage -geometry +0+0 -name other "other" &
 other_pid=$!
 other=$(wait_window other)
 xdotool windowactivate --sync "$other" 2>/dev/null || true
-sleep 0.3
+wait_active "$other"
 shot inactive
 unchanged_but inactive
 xdotool windowactivate --sync "$id" 2>/dev/null || wmctrl -i -a "$id"
-sleep 0.3
+wait_active "$id"
 kill "$other_pid" 2>/dev/null || true
 park
 shot active

@@ -38,7 +38,14 @@ windows() { xwininfo -root -children | awk '/^ +0x/ {print $1}' | sort; }
 # Escape closes it; the program goes on as before.
 before=$(windows)
 send_keys "$id" alt+space
-sleep 0.5
+wm_menu_shown() {
+  local w
+  for w in $(comm -13 <(echo "$before") <(windows)); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q POPUP_MENU && is_viewable "$w" && return 0
+  done
+  return 1
+}
+wait_until "Alt+Space opened no window manager's menu" wm_menu_shown
 wm_menu=
 for w in $(comm -13 <(echo "$before") <(windows)); do
   class=$(xprop -id "$w" WM_CLASS 2>/dev/null || true)
@@ -55,7 +62,7 @@ for w in $(comm -13 <(echo "$before") <(windows)); do
 done
 [ -n "$wm_menu" ] || fail "Alt+Space opened no window manager's menu"
 xdotool key --clearmodifiers Escape
-sleep 0.3
+wait_unmapped "$wm_menu"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after Alt+Space"
 echo "ok: Alt+Space is the window manager's, and the window goes on"
 
@@ -63,7 +70,7 @@ echo "ok: Alt+Space is the window manager's, and the window goes on"
 # Shift+F10 opens the window's own system menu; A opens the about box;
 # Escape closes it.
 send_keys "$id" shift+F10
-sleep 0.3
+wait_popup "$id"
 xdotool key --clearmodifiers a
 box=$(wait_window "$about")
 send_keys "$box" Escape
@@ -79,7 +86,7 @@ send_keys "$id" F1
 msg=$(wait_window "Vellumbrix")
 import -window "$msg" "$WORK/help-failed.png" 2>/dev/null || true
 send_keys "$msg" Return
-sleep 0.3
+wait_unmapped "$msg"
 echo "ok: F1 without a viewer shows the failure message"
 
 # The main window still shows its values: Enter from an edit reads them back.

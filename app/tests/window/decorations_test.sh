@@ -100,7 +100,7 @@ check_window() {
   echo "ok: $what: no resize handle (frame $FRAME_LEFT, $FRAME_RIGHT, $FRAME_TOP, $FRAME_BOTTOM)"
 
   xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
-  sleep 0.3
+  wait_active "$id"
   keep_title "$id"
   button_picture "$id" "$close_button" "$WORK/close.png"
   same_picture "$WORK/close.png" "$WORK/other-close.png" ||
@@ -157,7 +157,7 @@ rm -f "$shot"
 xmessage -name everything -geometry +10+10 "A window that allows everything" 2>/dev/null &
 other_pid=$!
 other=$(xdotool search --sync --onlyvisible --name '^everything$' | head -n1)
-sleep 0.3
+wait_until "the window manager did not take the other window" is_managed "$other"
 for action in MINIMIZE MAXIMIZE_HORZ RESIZE FULLSCREEN; do
   has_action "$other" "$action" || fail "the other window: no $action in $(allowed_actions "$other")"
 done
@@ -165,7 +165,7 @@ frame_of "$other"
 [ "$FRAME_BOTTOM" -gt "$FRAME_LEFT" ] ||
   fail "the other window: frame bottom $FRAME_BOTTOM, sides $FRAME_LEFT (no resize handle)"
 xdotool windowactivate --sync "$other"
-sleep 0.3
+wait_active "$other"
 keep_title "$other"
 button_picture "$other" "$close_button" "$WORK/other-close.png"
 button_picture "$other" "$maximize_button" "$WORK/other-maximize.png"
@@ -179,16 +179,16 @@ echo "ok: the other window: everything allowed, a resize handle, a live maximize
 
 start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
-sleep 0.3
+wait_active "$id"
 check_window "the main window" "$id"
 check_no_full_screen "the main window" "$id"
 
 # The about box, from the system menu (a right-click on the background).
 xdotool mousemove --window "$id" 4 4 click 3
-sleep 0.3
+wait_popup "$id"
 xdotool key --clearmodifiers a
 box=$(wait_window "$about")
-sleep 0.3
+wait_active "$box"
 check_window "the about box" "$box"
 check_no_full_screen "the about box" "$box"
 # Its minimize button, clicked: the box and the main window come back.
@@ -208,7 +208,7 @@ echo "ok: the about box's close button closes it"
 send_keys "$id" Tab End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace \
   BackSpace BackSpace Return
 msg=$(wait_window "Vellumbrix")
-sleep 0.3
+wait_active "$msg"
 check_window "the message box" "$msg"
 check_no_full_screen "the message box" "$msg"
 echo "ok: the title bars are kept in $shot"
@@ -219,7 +219,7 @@ xdotool windowminimize "$msg"
 wait_both_shown "the window manager minimized the message box" "$id" "$msg"
 echo "ok: a minimized message box comes back, the main window with it"
 send_keys "$msg" Return
-sleep 0.3
+wait_unmapped "$msg"
 send_keys "$id" Escape
 wait_exit
 kill "$other_pid" 2>/dev/null || true

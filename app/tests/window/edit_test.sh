@@ -31,7 +31,6 @@ click_at() {
   shift 3
   read -r px py <<<"$(point "$@")"
   xdotool mousemove --window "$id" "$px" "$py" click --repeat "$count" --delay 80 "$button"
-  sleep 0.3
 }
 size_kb=(44 11 34 14)
 seconds=(44 43 34 14)
@@ -46,7 +45,7 @@ answer_rejection() {
   local box
   box=$(wait_window "Vellumbrix")
   send_keys "$box" Return
-  sleep 0.3
+  wait_unmapped "$box"
 }
 
 # 1. "abc" pasted into KByte is rejected; a paste into the seconds is then
@@ -77,7 +76,7 @@ id=$(wait_window "$title")
 click_at "$id" 3 1 "${video[@]}"
 send_keys "$id" a 7
 send_keys "$id" ctrl+a shift+F10
-sleep 0.3
+wait_popup "$id"
 send_keys "$id" c
 click_at "$id" 1 1 "${seconds[@]}"
 send_keys "$id" ctrl+a ctrl+v Return
@@ -94,7 +93,7 @@ id=$(wait_window "$title")
 click_at "$id" 1 2 "${video[@]}"
 send_keys "$id" 9 ctrl+z ctrl+z
 send_keys "$id" Menu
-sleep 0.3
+wait_popup "$id"
 send_keys "$id" u 1 Return
 wait_exit
 expect_values "$ini" Video=1 Audio=448 Time=6800 Size=4700000 Hosei=1 Per=3

@@ -23,16 +23,16 @@ start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
 send_keys "$id" $(tab_keys -back IDC_CLEAR_SIZE IDC_VIDEO IDC_PER) 1 0
 xdotool windowminimize --sync "$id"
-sleep 0.3
+wait_until "the minimised window is still active" not_active "$id"
 wmctrl -i -a "$id"
-sleep 0.5
+wait_active "$id"
 xdotool key --clearmodifiers 7
 # Another window takes the activation, then the calculator gets it back.
 xmessage -name other "other" &
 other_pid=$!
 other=$(wait_window other)
 xdotool windowactivate --sync "$other" 2>/dev/null || true
-sleep 0.3
+wait_active "$other"
 send_keys "$id" 5 Return
 wait_exit
 kill "$other_pid" 2>/dev/null || true
@@ -47,17 +47,15 @@ id=$(wait_window "$title")
 eval "$(xdotool getwindowgeometry --shell "$id")"
 x0=$X
 send_keys "$id" Menu
-sleep 0.5
+wait_popup "$id"
 xdotool key --clearmodifiers Escape
-sleep 0.3
+wait_no_popup "$id"
 send_keys "$id" shift+F10
-sleep 0.5
+wait_popup "$id"
 xdotool key --clearmodifiers m
-sleep 0.5
+wait_no_popup "$id"
 xdotool key --clearmodifiers --delay 50 Right Right Right Right Return
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$id")"
-[ "$X" -gt "$x0" ] || fail "Move did not move the window (x $x0, then $X)"
+wait_geometry "$id" "Move did not move the window (x $x0 before)" '[ "$X" -gt "$x0" ]'
 echo "ok: the Menu key and Shift+F10 open the system menu; its Move moves the window ($x0 -> $X)"
 
 # Move again, with the mouse this time: the window follows the pointer
@@ -65,25 +63,23 @@ echo "ok: the Menu key and Shift+F10 open the system menu; its Move moves the wi
 x0=$X
 y0=$Y
 send_keys "$id" shift+F10
-sleep 0.5
+wait_popup "$id"
 xdotool key --clearmodifiers m
-sleep 0.5
+wait_no_popup "$id"
 xdotool mousemove_relative --sync 60 40
-sleep 0.3
+wait_geometry "$id" "the window did not follow the mouse (from $x0,$y0)" \
+  '[ "$X" -gt "$x0" ] && [ "$Y" -gt "$y0" ]'
 xdotool click 1
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$id")"
-[ "$X" -gt "$x0" ] && [ "$Y" -gt "$y0" ] || fail "the mouse did not move the window ($x0,$y0 -> $X,$Y)"
 echo "ok: Move follows the mouse ($x0,$y0 -> $X,$Y)"
 
 # A right-click on the window's background (left of the time text) opens
 # the system menu; A opens the about box; Escape closes it.
 xdotool mousemove --window "$id" 8 150 click 3
-sleep 0.5
+wait_popup "$id"
 xdotool key --clearmodifiers a
 box=$(wait_window "Vellumbrixのﾊﾞｰｼﾞｮﾝ情報")
 send_keys "$box" Escape
-sleep 0.3
+wait_unmapped "$box"
 echo "ok: a right-click on the background opens the system menu"
 
 # The window still takes its keys: Escape ends it.

@@ -26,7 +26,6 @@ click_control() {
   local id=$1 x=$2 y=$3 w=$4 h=$5
   local px=$(((x * 7 * 2 + w * 7) / 8)) py=$(((y * 13 * 2 + h * 13) / 16))
   xdotool mousemove --window "$id" "$px" "$py" click 1
-  sleep 0.2
 }
 
 # 1. The MByte list opened with F4 shows 4700 (the field's figure); Down,

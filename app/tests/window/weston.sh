@@ -8,7 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"  # WORK, fail, start_xvfb, wait_
 WESTON_PID=
 WESTON_WINDOW=
 XVFB_DISPLAY=
-trap '[ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null; cleanup' EXIT
+at_exit '[ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null'
 
 # Starts Weston with the pixman renderer (which can take screenshots) and
 # waits until its socket is there; --debug lets any client take one. With
@@ -16,7 +16,7 @@ trap '[ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null; cleanup' EXIT
 # Xvfb of its own, whose id is then in WESTON_WINDOW.
 start_weston() {
   export XDG_RUNTIME_DIR="$WORK/runtime"
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   local backend=headless-backend.so
   unset DISPLAY
   if [ "${1:-}" = x11 ]; then

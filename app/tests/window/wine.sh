@@ -1,30 +1,6 @@
-# Shared by the real-window tests of the Windows build: Wine with a prefix of
-# the build's own. Source it after xvfb.sh, then call start_wine.
-# WINE_INSPECT names the inspector (platform/win32/tests/inspect).
-
-# Sets up the prefix (created on first use, under the build tree) for this
-# display: no debug output, no downloads of Mono or Gecko, and the template
-# font's face "ＭＳ Ｐゴシック" given the Japanese font the machine has
-# (fonts-ipafont-gothic), as a Japanese Windows has the face itself.
-start_wine() {
-  export WINEPREFIX=$1
-  export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="
-  mkdir -p "$WINEPREFIX"
-  wineboot -i >"$WORK/wineboot.log" 2>&1 || fail "wineboot failed: $(cat "$WORK/wineboot.log")"
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
-    /d IPAPGothic /f >>"$WORK/wineboot.log" 2>&1 || fail "the font replacement failed"
-  wineserver -w
-  WINE_STARTED=1
-}
-
-stop_wine() {
-  if [ -n "${WINE_STARTED:-}" ]; then
-    wineserver -k 2>/dev/null || true
-    WINE_STARTED=
-  fi
-}
-trap 'stop_wine; cleanup' EXIT
+# Shared by the real-window tests of the Windows build: reading its dialogs
+# with the inspector. Source it after xvfb.sh (which starts Wine:
+# start_wine). WINE_INSPECT names the inspector (platform/win32/tests/inspect).
 
 # The inspector's lines for the open dialogs (all of them, or the one with
 # the title given), without the carriage returns of the console.

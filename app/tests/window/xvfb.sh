@@ -1,5 +1,10 @@
-# Shared by the real-window tests: an X server of their own, and a few helpers
-# around xdotool. Source it; it sets DISPLAY and cleans up on exit.
+# The one helper for everything that drives real windows (the window tests,
+# the differential, the Win32 probes, the benchmarks, the fresh-root test):
+# an X server of their own on a free display number, the window manager
+# with its stock settings, Wine in a prefix given, and a few helpers around
+# xdotool. Source it; it makes a scratch folder (WORK), a runtime folder and
+# a home of the caller's own, and stops what it started on exit (at_exit
+# adds the caller's own steps, run first).
 set -euo pipefail
 # xdotool matches titles as regular expressions in the locale's character
 # set, and the about box's title is Japanese: a UTF-8 locale, whatever the
@@ -10,31 +15,80 @@ WORK=$(mktemp -d)
 XVFB_PID=
 WM_PID=
 APP_PID=
+WINE_STARTED=
+EXIT_STEPS=()
+
+# Two tests at once must not share a session's files: the accessibility
+# bus's socket (under $XDG_RUNTIME_DIR, or in the user's home without one),
+# the toolkit's caches and settings. A runtime folder and a home of the
+# caller's own, but for a caller run again on a session bus of its own
+# (own_session_bus), which keeps the runtime folder the bus was started
+# with.
+if [ -z "${VELLUMBRIX_OWN_SESSION_BUS:-}" ]; then
+  export XDG_RUNTIME_DIR="$WORK/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+export HOME="$WORK/own-home"
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME
+mkdir -p "$HOME"
+
+# Adds a command to run on exit, before the helper's own steps.
+at_exit() {
+  EXIT_STEPS+=("$*")
+}
 
 cleanup() {
+  local i
+  for ((i = ${#EXIT_STEPS[@]} - 1; i >= 0; i--)); do eval "${EXIT_STEPS[$i]}" || true; done
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+  stop_wine
   [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
+# Runs the calling script again (its path and arguments given) on a session
+# bus of its own, for the accessibility bus, with this runtime folder; ends
+# with its status. In the script run again it returns at once.
+own_session_bus() {
+  [ -z "${VELLUMBRIX_OWN_SESSION_BUS:-}" ] || return 0
+  command -v dbus-run-session >/dev/null || fail "no dbus-run-session"
+  local status=0
+  VELLUMBRIX_OWN_SESSION_BUS=1 dbus-run-session -- bash "$@" || status=$?
+  exit "$status"
+}
+
+# Waits until the command given succeeds, trying every 50 ms; fails with
+# the reason given after 10 s (or the seconds in WAIT_SECONDS), and the
+# file named by WAIT_LOG, when set, after it.
+# Usage: [WAIT_LOG=<file>] wait_until "<reason>" <command...>
+wait_until() {
+  local reason=$1 deadline
+  shift
+  deadline=$((SECONDS + ${WAIT_SECONDS:-10}))
+  until "$@"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      fail "$reason (waited ${WAIT_SECONDS:-10} s)${WAIT_LOG:+: $(cat "$WAIT_LOG" 2>/dev/null)}"
+    fi
+    sleep 0.05
+  done
+}
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
 
-# Starts Xvfb on a free display number and waits until it answers.
+# Starts Xvfb on a free display number (a screen of 1024x768, or the size
+# given) and waits until it answers. It is not reset when its last client
+# leaves (which would refuse the next one for a moment).
 start_xvfb() {
   exec 3>"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 "${1:-1024x768}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 100); do
-    if [ -s "$WORK/display" ]; then break; fi
-    sleep 0.05
-  done
   exec 3>&-
-  [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  WAIT_LOG="$WORK/xvfb.log" wait_until "Xvfb did not start" test -s "$WORK/display"
   export DISPLAY=":$(head -n1 "$WORK/display")"
   unset WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
@@ -47,14 +101,35 @@ start_xvfb() {
 start_wm() {
   [ "${1:-}" = stock ] || fail "start_wm: the window manager runs with its stock settings (start_wm stock)"
   mkdir -p "$WORK/wm-home"
+  # Ready once it runs its start-up command: its key bindings are grabbed
+  # by then (it answers as the window manager, wmctrl -m, before that).
   HOME="$WORK/wm-home" XDG_CONFIG_HOME="$WORK/wm-home/.config" \
-    openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+    openbox --sm-disable --startup "touch $WORK/wm-ready" >"$WORK/wm.log" 2>&1 &
   WM_PID=$!
-  for _ in $(seq 100); do
-    if wmctrl -m >/dev/null 2>&1; then return 0; fi
-    sleep 0.05
-  done
-  fail "the window manager did not start: $(cat "$WORK/wm.log")"
+  WAIT_LOG="$WORK/wm.log" wait_until "the window manager did not start" test -e "$WORK/wm-ready"
+}
+
+# Sets up the prefix (created on first use, under the build tree) for this
+# display: no debug output, no downloads of Mono or Gecko, and the template
+# font's face "ＭＳ Ｐゴシック" given the Japanese font the machine has
+# (fonts-ipafont-gothic), as a Japanese Windows has the face itself.
+start_wine() {
+  export WINEPREFIX=$1
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >"$WORK/wineboot.log" 2>&1 || fail "wineboot failed: $(cat "$WORK/wineboot.log")"
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
+    /d IPAPGothic /f >>"$WORK/wineboot.log" 2>&1 || fail "the font replacement failed"
+  wineserver -w
+  WINE_STARTED=1
+}
+
+stop_wine() {
+  if [ -n "$WINE_STARTED" ]; then
+    wineserver -k 2>/dev/null || true
+    WINE_STARTED=
+  fi
 }
 
 # What the window manager's close button does: ask the window to close.
@@ -68,12 +143,21 @@ start_app() {
   APP_PID=$!
 }
 
-# Waits until a window with this exact title is mapped; prints its id.
+# Whether the window manager has taken the window given: it lists it in
+# _NET_CLIENT_LIST once it has framed it and grabbed its key bindings on it
+# (until then a key of the desktop's, Alt+Space, would reach the program).
+is_managed() {
+  xprop -root -notype _NET_CLIENT_LIST 2>/dev/null | grep -qw "$(printf '0x%x' "$1")"
+}
+
+# Waits until a window with this exact title is mapped, and taken by the
+# window manager when one runs; prints its id.
 wait_window() {
   local title=$1 id=
   for _ in $(seq 600); do
     id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1 || true)
     if [ -n "$id" ]; then
+      [ -z "$WM_PID" ] || wait_until "the window manager did not take the window '$title'" is_managed "$id"
       echo "$id"
       return 0
     fi
@@ -81,6 +165,63 @@ wait_window() {
     sleep 0.05
   done
   fail "no window '$title'"
+}
+
+# Whether the window given is the active one.
+is_active() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+
+not_active() {
+  ! is_active "$1"
+}
+
+# Waits until the window given is the active one.
+wait_active() {
+  wait_until "window $1 did not become active" is_active "$1"
+}
+
+# Whether the program shows a window besides the one given (its menu, a box).
+shows_other() {
+  xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | grep -qvx "$1"
+}
+shows_no_other() {
+  ! shows_other "$1"
+}
+
+# Waits until the program shows a menu or a box over the window given, or
+# until it shows none.
+wait_popup() {
+  wait_until "the program shows no menu or box over window $1" shows_other "$1"
+}
+wait_no_popup() {
+  wait_until "the program still shows a menu or box over window $1" shows_no_other "$1"
+}
+
+# Whether the window given is shown (mapped, and its parents too).
+is_viewable() {
+  xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+not_viewable() {
+  ! is_viewable "$1"
+}
+
+# Waits until the window given is no longer shown (hidden or destroyed).
+wait_unmapped() {
+  wait_until "window $1 is still shown" not_viewable "$1"
+}
+
+# Waits until a shell condition (evaluated) holds, the window's geometry in
+# X, Y, WIDTH and HEIGHT (xdotool getwindowgeometry --shell) for it.
+# Usage: wait_geometry <window> "<reason>" '<condition>'
+wait_geometry() {
+  local window=$1 reason=$2 condition=$3 deadline=$((SECONDS + ${WAIT_SECONDS:-10}))
+  while :; do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    eval "$condition" && return 0
+    [ "$SECONDS" -lt "$deadline" ] || fail "$reason (at $X,$Y ${WIDTH}x$HEIGHT after ${WAIT_SECONDS:-10} s)"
+    sleep 0.05
+  done
 }
 
 # Waits for the program to end; fails when it does not within a few seconds.

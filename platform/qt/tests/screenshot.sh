@@ -41,43 +41,16 @@ for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "$0: $tool is missing" >&2; exit 2; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-wm_pid=
+# The one helper of everything that drives real windows: an X server on a
+# free display, the window manager.
+source "$(dirname "$0")/../../../app/tests/window/xvfb.sh"
+work=$WORK
 app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# An X server on a free display: it writes the number it took to fd 3.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 "$((640 * scale))x$((400 * scale))x24" -nolisten tcp \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "$0: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
+at_exit '[ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null'
+start_xvfb "$((640 * scale))x$((400 * scale))"
 export QT_SCALE_FACTOR=$scale
-export LC_ALL=C.UTF-8
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-
 if command -v openbox >/dev/null; then
-  mkdir -p "$work/wm-home"
-  HOME="$work/wm-home" XDG_CONFIG_HOME="$work/wm-home/.config" \
-    openbox --sm-disable >"$work/wm.log" 2>&1 &
-  wm_pid=$!
-  sleep 0.5
+  start_wm stock
 fi
 
 # A copy of the program, so that its settings file is ours.

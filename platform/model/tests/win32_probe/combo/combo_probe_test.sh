@@ -5,28 +5,13 @@
 # notification and state must be what the rules were taken from. Skips
 # (77) without Wine or Xvfb.
 # Usage: combo_probe_test.sh <combo_probe.exe> <wine prefix>
-set -euo pipefail
 probe=$1
-export WINEPREFIX=$2 WINEDEBUG=-all
 command -v wine >/dev/null && command -v Xvfb >/dev/null || exit 77
-
-WORK=$(mktemp -d)
-XVFB_PID=
-cleanup() {
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  if [ -s "$WORK/display" ]; then break; fi
-  sleep 0.05
-done
-exec 3>&-
-[ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
+# The one helper of the tests that drive real windows: an Xvfb of its own,
+# Wine in the build's prefix.
+source "$(dirname "$0")/../../../../../app/tests/window/xvfb.sh"
+start_xvfb
+start_wine "$2"
 
 failed=0
 # Runs the probe with the steps and compares its account (without the
