@@ -28,6 +28,7 @@
 
 #include "app/main_app.h"
 #include "mirror_events.h"
+#include "mirror_sides.h"
 #include "platform/codepage.h"
 #include "platform/headless.h"
 #include "platform/qt/qt_view.h"
@@ -36,8 +37,6 @@
 #include "ui/resource.h"
 #include "ui/resources.h"
 #include "ui/saved_values.h"
-
-#include "mirror_sides.h"
 
 namespace mirror {
 namespace {

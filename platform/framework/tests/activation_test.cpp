@@ -127,10 +127,10 @@ TEST_F(ActivationTest, DeactivationClosesAnOpenListAndForgetsWhatCannotTakeTheFo
 TEST_F(ActivationTest, AKeyReachingTheWindowActivatesADialogHeldInactive) {
   struct Case {
     const char* name;
-    int focus;           // before the dialog is deactivated
+    int focus;  // before the dialog is deactivated
     bool deactivate;
-    bool disabled;       // while the key arrives (a modal child still open)
-    int goes_to;         // the control the key goes to; 0: none
+    bool disabled;  // while the key arrives (a modal child still open)
+    int goes_to;    // the control the key goes to; 0: none
     bool inactive_after;
   };
   const Case cases[] = {

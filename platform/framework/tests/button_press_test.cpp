@@ -74,8 +74,11 @@ TEST_F(ButtonPressTest, AButtonClicksOnlyWhenReleasedInsideIt) {
        {true, false, false},
        true},
       {"no press first", {Step::kIn, Step::kUpIn}, {false, false}, {false, false}, false},
-      {"released twice", {Step::kDown, Step::kUpIn, Step::kUpIn}, {true, true, false},
-       {true, false, false}, true},
+      {"released twice",
+       {Step::kDown, Step::kUpIn, Step::kUpIn},
+       {true, true, false},
+       {true, false, false},
+       true},
   };
   for (const int id : {IDC_GO, IDC_FLAG}) {
     for (const Sequence& s : sequences) {
@@ -133,8 +136,8 @@ TEST_F(ButtonPressTest, OnlyAButtonThatTakesInputIsPressedAndTheLookIsTold) {
   EXPECT_FALSE(Use().ButtonUp(IDC_GO, true));
   EXPECT_TRUE(Use().ButtonUp(IDC_FLAG, true));
   EXPECT_EQ(Clicks(IDC_GO), 0);
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"2004 pushed", "2004 up", "2005 pushed",
-                                                  "2005 up"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"2004 pushed", "2004 up", "2005 pushed", "2005 up"}));
 
   // Disabled while held: the release inside lets go and clicks nothing.
   log.lines.clear();

@@ -1,7 +1,5 @@
 // A key press in a dialog: the focused control's own keys and the dialog
 // manager's keyboard handling.
-#include "platform/view.h"
-
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -11,6 +9,7 @@
 #include "combo_list.h"
 #include "edit_control.h"
 #include "model.h"
+#include "platform/view.h"
 #include "platform/win32.h"
 #include "platform/window.h"
 #include "text/cp932.h"

@@ -1,6 +1,4 @@
 // The system menu and an edit's context menu as the user works them.
-#include "platform/view.h"
-
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -10,6 +8,7 @@
 #include "combo_list.h"
 #include "edit_control.h"
 #include "model.h"
+#include "platform/view.h"
 #include "platform/win32.h"
 #include "platform/window.h"
 #include "text/cp932.h"

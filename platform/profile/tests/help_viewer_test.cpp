@@ -1,5 +1,3 @@
-#include "platform/posix_help_viewer.h"
-
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <stdlib.h>
@@ -14,6 +12,8 @@
 #include <iterator>
 #include <string>
 #include <thread>
+
+#include "platform/posix_help_viewer.h"
 
 namespace {
 

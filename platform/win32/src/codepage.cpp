@@ -1,7 +1,6 @@
 #include "platform/codepage.h"
 
 #include "codepage_wide.h"
-
 #include "windows_api.h"
 
 namespace platform {

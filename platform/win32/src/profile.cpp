@@ -27,7 +27,9 @@ using win32_detail::TooLongForPlainForm;
 
 // A path with no folder in it is the platform's to place (its Windows
 // folder); any other is made full, for the rule of where it goes.
-bool HasFolder(const std::wstring& path) { return path.find_first_of(L"\\/:") != path.npos; }
+bool HasFolder(const std::wstring& path) {
+  return path.find_first_of(L"\\/:") != std::wstring::npos;
+}
 
 std::wstring WidePath(std::string_view path) {
   const std::wstring wide = win32_detail::Utf8ToWide(path);
@@ -133,9 +135,9 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
       buffer = wide_default;
       length = static_cast<DWORD>(buffer.size());
     } else {
-      length = ::GetPrivateProfileStringW(wide_section.c_str(), wide_key.c_str(),
-                                          wide_default.c_str(), buffer.data(),
-                                          static_cast<DWORD>(buffer.size()), file.path());
+      length =
+          ::GetPrivateProfileStringW(wide_section.c_str(), wide_key.c_str(), wide_default.c_str(),
+                                     buffer.data(), static_cast<DWORD>(buffer.size()), file.path());
     }
   }
   buffer.resize(length);
@@ -170,8 +172,7 @@ bool WritePrivateProfileString(std::string_view section, std::optional<std::stri
     return false;
   }
   return ::WritePrivateProfileStringW(wide_section.c_str(), key ? wide_key.c_str() : nullptr,
-                                      value ? wide_value.c_str() : nullptr,
-                                      file.path()) != FALSE &&
+                                      value ? wide_value.c_str() : nullptr, file.path()) != FALSE &&
          file.WriteBack();
 }
 

@@ -80,7 +80,7 @@ std::optional<std::wstring> PlaceOfWrite(const std::wstring& path) {
   if (!Redirected(path)) {
     return path;
   }
-  const std::optional<std::wstring> copy = PerUserCopy(path, true);
+  std::optional<std::wstring> copy = PerUserCopy(path, true);
   if (!copy) {
     return std::nullopt;
   }

@@ -126,8 +126,8 @@ std::wstring FileNameOf(const std::wstring& full_path) {
 
 std::optional<std::string> ReadWholeFile(const std::wstring& path) {
   const Handle file(::CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {
     return std::nullopt;
   }
@@ -153,18 +153,16 @@ bool FileExists(const std::wstring& path) {
 
 bool FolderWritable(const std::wstring& folder) {
   const std::wstring probe = TemporaryBeside(folder + L"\\x", L"probe");
-  const Handle file(::CreateFileW(ExtendedPath(probe).c_str(), GENERIC_WRITE, 0, nullptr,
-                                  CREATE_NEW,
-                                  FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN |
-                                      FILE_FLAG_DELETE_ON_CLOSE,
-                                  nullptr));
+  const Handle file(::CreateFileW(
+      ExtendedPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+      FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
   return file.valid() || ::GetLastError() == ERROR_FILE_EXISTS;
 }
 
 bool FileWritable(const std::wstring& path) {
   const Handle file(::CreateFileW(ExtendedPath(path).c_str(), GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   return file.valid();
 }
 
@@ -183,9 +181,8 @@ bool MakeWholeFile(const std::wstring& path, std::string_view bytes) {
     ::DeleteFileW(ExtendedPath(temporary).c_str());
     return false;
   }
-  const bool moved =
-      ::MoveFileExW(ExtendedPath(temporary).c_str(), ExtendedPath(path).c_str(),
-                    MOVEFILE_WRITE_THROUGH) != FALSE;
+  const bool moved = ::MoveFileExW(ExtendedPath(temporary).c_str(), ExtendedPath(path).c_str(),
+                                   MOVEFILE_WRITE_THROUGH) != FALSE;
   const DWORD error = ::GetLastError();
   if (moved) {
     return true;

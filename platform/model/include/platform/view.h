@@ -123,8 +123,8 @@ bool UserPressKey(HWND dialog, UINT key, unsigned modifiers = 0);
 // typed character to the focus (UserTypeChar) or as a key (UserPressKey):
 // the window system has made the window active, so a dialog the model still
 // holds inactive (its activation came while it was disabled) is activated
-// first and its remembered focus comes back. Returns the control the key goes to, the dialog's focus; nullptr
-// when there is none or `dialog` is not a live dialog.
+// first and its remembered focus comes back. Returns the control the key goes to, the dialog's
+// focus; nullptr when there is none or `dialog` is not a live dialog.
 HWND UserKeyArrives(HWND dialog);
 // The right mouse button released over `window` (a control, or a dialog's
 // background) at screen pixel (x, y): WM_CONTEXTMENU to it. An edit or combo

@@ -266,8 +266,7 @@ void PrintFocus(HWND dialog) {
   if (::GetGUIThreadInfo(::GetWindowThreadProcessId(dialog, nullptr), &gui) == FALSE) {
     return;
   }
-  std::printf("focus hwnd=%llX parent=%llX active=%llX capture=%llX\n",
-              HandleValue(gui.hwndFocus),
+  std::printf("focus hwnd=%llX parent=%llX active=%llX capture=%llX\n", HandleValue(gui.hwndFocus),
               HandleValue(gui.hwndFocus != nullptr ? ::GetParent(gui.hwndFocus) : nullptr),
               HandleValue(gui.hwndActive), HandleValue(gui.hwndCapture));
 }
