@@ -9,7 +9,9 @@ namespace {
 
 constexpr UINT kCp932 = 932;
 
-std::wstring ToWide(UINT code_page, std::string_view text) {
+}  // namespace
+
+std::wstring ToWide(unsigned code_page, std::string_view text) {
   if (text.empty()) {
     return {};
   }
@@ -22,7 +24,7 @@ std::wstring ToWide(UINT code_page, std::string_view text) {
   return wide;
 }
 
-std::string FromWide(UINT code_page, std::wstring_view wide) {
+std::string FromWide(unsigned code_page, std::wstring_view wide) {
   if (wide.empty()) {
     return {};
   }
@@ -35,8 +37,6 @@ std::string FromWide(UINT code_page, std::wstring_view wide) {
   }
   return text;
 }
-
-}  // namespace
 
 std::wstring Cp932ToWide(std::string_view cp932) { return ToWide(kCp932, cp932); }
 
