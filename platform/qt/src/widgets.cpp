@@ -440,6 +440,8 @@ StaticText::StaticText(int flags, const QRect& control, const QFont& font, QWidg
   setGeometry(control);
 }
 
+StaticText::~StaticText() = default;
+
 void StaticText::SetFreeArea(const QRect& free) {
   free_ = free.united(control_);
   Place();
@@ -454,9 +456,10 @@ void StaticText::SetText(const QString& text) {
 }
 
 void StaticText::Place() {
-  const TextPlace place = PlaceStaticText(text(), flags_, font_, control_, free_);
+  TextPlace place = PlaceStaticText(text(), flags_, font_, control_, free_, this);
   placed_ = true;
   layout_ = place.layout;
+  laid_ = std::move(place.text);
   if (font() != place.font) {
     setFont(place.font);
   }
@@ -466,8 +469,15 @@ void StaticText::Place() {
 
 void StaticText::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  style()->drawItemText(&painter, layout_.translated(-pos()), flags_, palette(), isEnabled(),
-                        text(), QPalette::WindowText);
+  if (!isEnabled() || laid_ == nullptr) {
+    style()->drawItemText(&painter, layout_.translated(-pos()), flags_, palette(), isEnabled(),
+                          text(), QPalette::WindowText);
+    return;
+  }
+  // As the style draws an enabled item's text, from the layout kept since
+  // the text was placed.
+  painter.setPen(QPen(palette().brush(QPalette::WindowText), painter.pen().widthF()));
+  laid_->Draw(painter, -pos());
 }
 
 }  // namespace platform::qt::detail

@@ -19,6 +19,8 @@
 
 namespace platform::qt::detail {
 
+class TextLayout;
+
 // Where the widgets send what the user does to them beyond keys and mouse
 // clicks (those reach the dialog's event filter).
 class WidgetInput {
@@ -159,6 +161,9 @@ class StaticText : public QLabel {
  public:
   // `font` is the dialog's.
   StaticText(int flags, const QRect& control, const QFont& font, QWidget* parent);
+  StaticText(const StaticText&) = delete;
+  StaticText& operator=(const StaticText&) = delete;
+  ~StaticText() override;
 
   // The free space the text may take beyond its rectangle.
   void SetFreeArea(const QRect& free);
@@ -178,6 +183,7 @@ class StaticText : public QLabel {
   QRect free_;
   QFont font_;
   QRect layout_;  // where the text is laid out, in the parent's coordinates
+  std::unique_ptr<TextLayout> laid_;  // the text laid out there
   bool placed_ = false;
 };
 
