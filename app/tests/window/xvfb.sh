@@ -107,6 +107,16 @@ start_wm() {
     openbox --sm-disable --startup "touch $WORK/wm-ready" >"$WORK/wm.log" 2>&1 &
   WM_PID=$!
   WAIT_LOG="$WORK/wm.log" wait_until "the window manager did not start" test -e "$WORK/wm-ready"
+  # The keys the tests send come from the server's test keyboard, and the
+  # first key of a session from it makes it the core keyboard: the server
+  # hands its keymap over and tells every client (MappingNotify). openbox
+  # then drops its key grabs and grabs them again, one by one, and a key
+  # that comes meanwhile (Alt+Space as a test's first keys) goes to the
+  # focused program. A desktop's keyboard has long been the core one when
+  # its user types: a key nobody takes (Shift alone) before the first
+  # window, so that the window manager has handled the change before it
+  # takes a window (it handles its events in turn), as wait_window waits.
+  xdotool key shift
 }
 
 # Sets up the prefix (created on first use, under the build tree) for this
@@ -144,8 +154,8 @@ start_app() {
 }
 
 # Whether the window manager has taken the window given: it lists it in
-# _NET_CLIENT_LIST once it has framed it and grabbed its key bindings on it
-# (until then a key of the desktop's, Alt+Space, would reach the program).
+# _NET_CLIENT_LIST once it has framed it (it has handled every event that
+# came before the window's map request by then).
 is_managed() {
   xprop -root -notype _NET_CLIENT_LIST 2>/dev/null | grep -qw "$(printf '0x%x' "$1")"
 }
