@@ -98,7 +98,16 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [] {
-          FinishNow();
+          // Not marked done: the plugin's thread would wake and end the
+          // process while this one is still on its way to its own end.
+          std::function<void()> finish;
+          {
+            const std::lock_guard<std::mutex> held(g_mutex);
+            finish = std::exchange(g_finish, nullptr);
+          }
+          if (finish) {
+            finish();
+          }
           std::fflush(nullptr);
           _exit(kWaylandLossStatus);
         },
