@@ -23,6 +23,10 @@ start_weston() {
     backend=x11-backend.so
     start_xvfb
     XVFB_DISPLAY=$DISPLAY
+    # The first key from the server's test keyboard makes it the core one
+    # and changes the keymap under every client (see start_wm): done before
+    # Weston starts, so that it does not happen under the first keys typed.
+    xdotool key shift
   fi
   weston --backend="$backend" --use-pixman --width=1024 --height=768 \
     --socket=wayland-test --idle-time=0 --debug >"$WORK/weston.log" 2>&1 &
