@@ -97,7 +97,9 @@ bool LaidOutAsDrawn(const QString& text, int flags, const QFont& font) {
 
 TextLayout::TextLayout(const QString& text, int flags, const QFont& font, const QRect& rect,
                        const QPaintDevice* device)
-    : text_(text), flags_(flags), font_(device != nullptr ? QFont(font, device) : font),
+    : text_(text),
+      flags_(flags),
+      font_(device != nullptr ? QFont(font, device) : font),
       rect_(rect) {
   if (!LaidOutAsDrawn(text, flags, font_)) {
     bounds_ = QFontMetrics(font_).boundingRect(rect, flags, text);
@@ -117,9 +119,8 @@ TextLayout::TextLayout(const QString& text, int flags, const QFont& font, const 
     option.setAlignment(Qt::AlignLeft);
     layout_->setTextOption(option);
     layout_->setCacheEnabled(true);
-    const qreal line_width = (flags & Qt::TextWordWrap) != 0
-                                 ? std::max<qreal>(0, rect.width())
-                                 : qreal(0x01000000);
+    const qreal line_width =
+        (flags & Qt::TextWordWrap) != 0 ? std::max<qreal>(0, rect.width()) : qreal(0x01000000);
     const qreal leading = metrics.leading();
     height = -leading;
     layout_->beginLayout();

@@ -182,7 +182,7 @@ class StaticText : public QLabel {
   QRect control_;
   QRect free_;
   QFont font_;
-  QRect layout_;  // where the text is laid out, in the parent's coordinates
+  QRect layout_;                      // where the text is laid out, in the parent's coordinates
   std::unique_ptr<TextLayout> laid_;  // the text laid out there
   bool placed_ = false;
 };

@@ -1,8 +1,6 @@
 // A static text's layout kept from when the text was placed: measured and
 // drawn pixel for pixel as QPainter::drawText measures and draws the same
 // text, without laying it out again.
-#include "static_layout.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+
+#include "static_layout.h"
 
 namespace view_test {
 namespace {
@@ -36,8 +36,8 @@ QImage ByDrawText(const QString& text, int flags, const QFont& font, const QRect
   return image;
 }
 
-QImage ByLayout(const QString& text, int flags, const QFont& font, const QRect& rect,
-                QPoint offset, bool& kept) {
+QImage ByLayout(const QString& text, int flags, const QFont& font, const QRect& rect, QPoint offset,
+                bool& kept) {
   QImage image = Blank();
   QPainter painter(&image);
   painter.setFont(font);
@@ -69,12 +69,18 @@ TEST(TextLayoutTest, MeasuresAndDrawsAsDrawText) {
       {"9時間0分0秒", wrap | Qt::AlignHCenter, {3, 5, 33, 50}, true},
       {"ビットレート（kbps）", no_wrap, {0, 0, 40, 12}, true},
       // Wrapped over lines, and cut off at the rectangle's bottom.
-      {"The encode is larger than the disc, take a lower rate", wrap | Qt::AlignLeft,
-       {4, 4, 120, 70}, true},
-      {"The encode is larger than the disc, take a lower rate", wrap | Qt::AlignRight,
-       {4, 4, 120, 20}, true},
-      {"The encode is larger than the disc, take a lower rate", wrap | Qt::AlignHCenter,
-       {4, 4, 97, 31}, true},
+      {"The encode is larger than the disc, take a lower rate",
+       wrap | Qt::AlignLeft,
+       {4, 4, 120, 70},
+       true},
+      {"The encode is larger than the disc, take a lower rate",
+       wrap | Qt::AlignRight,
+       {4, 4, 120, 20},
+       true},
+      {"The encode is larger than the disc, take a lower rate",
+       wrap | Qt::AlignHCenter,
+       {4, 4, 97, 31},
+       true},
       {"The encode is larger than the disc", no_wrap, {4, 4, 100, 14}, true},
       {"first line\nsecond line", wrap | Qt::AlignLeft, {4, 4, 200, 60}, true},
       {"  spaced  out  ", no_wrap, {4, 4, 200, 20}, true},
