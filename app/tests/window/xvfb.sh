@@ -128,11 +128,25 @@ start_wine() {
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"
-  wineboot -i >"$WORK/wineboot.log" 2>&1 || fail "wineboot failed: $(cat "$WORK/wineboot.log")"
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
-    /d IPAPGothic /f >>"$WORK/wineboot.log" 2>&1 || fail "the font replacement failed"
-  wineserver -w
-  WINE_STARTED=1
+  # Prefixes set up side by side (the tests run at once, each with a prefix
+  # of its own) now and then fail to start their first program: kernel32.dll
+  # not loaded, ShellExecuteEx failing. The set-up takes turns, by a lock
+  # beside the prefixes, and is tried once more after such a failure.
+  local tries
+  for tries in 1 2; do
+    if (
+      flock 9
+      wineboot -i >"$WORK/wineboot.log" 2>&1 &&
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
+          /d IPAPGothic /f >>"$WORK/wineboot.log" 2>&1 &&
+        wineserver -w
+    ) 9>"$(dirname "$WINEPREFIX")/.wine-setup.lock"; then
+      WINE_STARTED=1
+      return 0
+    fi
+    wineserver -k 2>/dev/null || true
+  done
+  fail "Wine's set-up of $WINEPREFIX failed twice: $(cat "$WORK/wineboot.log")"
 }
 
 stop_wine() {
