@@ -50,8 +50,9 @@ void MarkDone() {
   g_finished.notify_all();
 }
 
-// Runs `finish` if it is still due; on the GUI thread only.
-void FinishNow() {
+// Runs `finish` if it is still due, without telling the waiters; on the
+// GUI thread only.
+void RunFinishIfDue() {
   std::function<void()> finish;
   {
     const std::lock_guard<std::mutex> lock(g_mutex);
@@ -60,6 +61,12 @@ void FinishNow() {
   if (finish) {
     finish();
   }
+}
+
+// Runs `finish` if it is still due and tells the waiters; on the GUI thread
+// only.
+void FinishNow() {
+  RunFinishIfDue();
   MarkDone();
 }
 
@@ -100,14 +107,7 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
         [] {
           // Not marked done: the plugin's thread would wake and end the
           // process while this one is still on its way to its own end.
-          std::function<void()> finish;
-          {
-            const std::lock_guard<std::mutex> held(g_mutex);
-            finish = std::exchange(g_finish, nullptr);
-          }
-          if (finish) {
-            finish();
-          }
+          RunFinishIfDue();
           std::fflush(nullptr);
           _exit(kWaylandLossStatus);
         },
