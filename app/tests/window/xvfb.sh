@@ -119,34 +119,56 @@ start_wm() {
   xdotool key shift
 }
 
-# Sets up the prefix (created on first use, under the build tree) for this
-# display: no debug output, no downloads of Mono or Gecko, and the template
-# font's face "ＭＳ Ｐゴシック" given the Japanese font the machine has
+# Gives the test a fresh prefix of its own for this display: no debug
+# output, no downloads of Mono or Gecko, and the template font's face
+# "ＭＳ Ｐゴシック" given the Japanese font the machine has
 # (fonts-ipafont-gothic), as a Japanese Windows has the face itself.
+#
+# Wine's set-up of a prefix takes seconds of work, and set-ups side by side
+# now and then fail to start their first program (kernel32.dll not loaded,
+# ShellExecuteEx failing). So it is done once for the installed Wine, in a
+# template beside the prefixes, by the first test to come (the others wait
+# on its lock; a failed set-up is tried once more). Each test's prefix is a
+# copy of the template, made afresh: a prefix left by an earlier run goes,
+# and what ran in it. Wine writes its registry files in place, so the copy's
+# files are its own, but for system32's (most of the prefix's size): those
+# are hard links, as Wine writes them only at a set-up, and a prefix here is
+# never set up again (its Wine is the template's).
 start_wine() {
   export WINEPREFIX=$1
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
-  mkdir -p "$WINEPREFIX"
-  # Prefixes set up side by side (the tests run at once, each with a prefix
-  # of its own) now and then fail to start their first program: kernel32.dll
-  # not loaded, ShellExecuteEx failing. The set-up takes turns, by a lock
-  # beside the prefixes, and is tried once more after such a failure.
-  local tries
-  for tries in 1 2; do
-    if (
-      flock 9
-      wineboot -i >"$WORK/wineboot.log" 2>&1 &&
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
-          /d IPAPGothic /f >>"$WORK/wineboot.log" 2>&1 &&
-        wineserver -w
-    ) 9>"$(dirname "$WINEPREFIX")/.wine-setup.lock"; then
-      WINE_STARTED=1
-      return 0
-    fi
+  local template version
+  template="$(dirname "$WINEPREFIX")/wine-template"
+  version=$(wine --version)
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    [ "$(cat "$template/.set-up" 2>/dev/null)" = "$version" ] && exit 0
+    export WINEPREFIX=$template
+    for _ in 1 2; do
+      rm -rf "$template"
+      if wineboot -i >"$WORK/wineboot.log" 2>&1 &&
+          wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
+            /d IPAPGothic /f >>"$WORK/wineboot.log" 2>&1 &&
+          wineserver -w; then
+        echo "$version" >"$template/.set-up"
+        exit 0
+      fi
+      wineserver -k 2>/dev/null || true
+    done
+    exit 1
+  ) 9>"$template.lock" ||
+    fail "Wine's set-up of $template failed twice: $(cat "$WORK/wineboot.log")"
+  if [ -e "$WINEPREFIX" ]; then
     wineserver -k 2>/dev/null || true
-  done
-  fail "Wine's set-up of $WINEPREFIX failed twice: $(cat "$WORK/wineboot.log")"
+    rm -rf "$WINEPREFIX"
+  fi
+  mkdir "$WINEPREFIX"
+  tar -C "$template" --exclude=./drive_c/windows/system32 -cf - . | tar -C "$WINEPREFIX" -xf - &&
+    cp -al "$template/drive_c/windows/system32" "$WINEPREFIX/drive_c/windows/" ||
+    fail "no copy of $template at $WINEPREFIX"
+  WINE_STARTED=1
 }
 
 stop_wine() {
