@@ -9,7 +9,9 @@
 // VELLUMBRIX_MIRROR_SEED, _COUNT (sequences), _LENGTH (the longest sequence)
 // and _EXCLUDE (event groups and checks left out, comma-separated; empty:
 // none) make a longer or narrower run; _ONLY runs one sequence of the seed,
-// and _TRACE prints the model after each event of the Qt run.
+// and _TRACE prints the model after each event of the Qt run. _PART=K/N runs
+// the K-th of N parts of the sequences (those whose index leaves K-1 divided
+// by N), so that the parts of one run can go side by side.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -184,11 +186,25 @@ TEST(MirrorRandom, EveryWidgetEqualsItsWindowAndBothHostsEndAlike) {
   const bool only = qEnvironmentVariableIsSet("VELLUMBRIX_MIRROR_ONLY");
   const std::uint64_t first = only ? Setting("VELLUMBRIX_MIRROR_ONLY", 0) : 0;
   const std::uint64_t last = only ? first + 1 : count;
+  std::uint64_t part = 0;
+  std::uint64_t parts = 1;
+  if (!only && qEnvironmentVariableIsSet("VELLUMBRIX_MIRROR_PART")) {
+    const QList<QByteArray> split = qgetenv("VELLUMBRIX_MIRROR_PART").split('/');
+    bool known = split.size() == 2;
+    part = known ? split[0].toULongLong(&known) : 0;
+    parts = known ? split[1].toULongLong(&known) : 0;
+    ASSERT_TRUE(known && part >= 1 && part <= parts)
+        << "VELLUMBRIX_MIRROR_PART is K/N, with K from 1 to N: "
+        << qgetenv("VELLUMBRIX_MIRROR_PART").constData();
+    --part;
+  }
   const std::set<std::string> excluded = Excluded();
   std::uint64_t events = 0;
   QElapsedTimer clock;
   clock.start();
-  for (std::uint64_t index = first; index < last; ++index) {
+  std::uint64_t run = 0;
+  for (std::uint64_t index = first + part; index < last; index += parts) {
+    ++run;
     Generator generator(seed * 1000003U + index, excluded);
     const std::vector<Event> sequence = generator.Sequence(length);
     std::size_t taken = 0;
@@ -205,7 +221,7 @@ TEST(MirrorRandom, EveryWidgetEqualsItsWindowAndBothHostsEndAlike) {
   // Events counts the events applied (a sequence's events after the main
   // window ended are not).
   std::printf("mirror: seed %llu, %llu sequences, %llu events, %.1f s\n",
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(last - first),
+              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(run),
               static_cast<unsigned long long>(events), static_cast<double>(clock.elapsed()) / 1000);
 }
 
