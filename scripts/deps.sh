@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests, the real-window checks and
 # the lint need, when they are missing; with arguments, those packages
-# instead. Runs apt-get as root, or through sudo.
+# instead; with --build-depends, what debian/control's Build-Depends lists
+# (apt-get build-dep), and nothing more. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
 default_packages=(
@@ -26,6 +27,29 @@ default_packages=(
   acl                                # setfacl and getfacl: the settings file's access list kept by a save
 )
 
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "Missing packages and neither root nor sudo: run as root: $*" >&2
+    exit 1
+  fi
+}
+export DEBIAN_FRONTEND=noninteractive
+
+if [ "${1:-}" = --build-depends ]; then
+  cd "$(dirname "$0")/.."
+  "$0" dpkg-dev
+  if ! dpkg-checkbuilddeps >/dev/null 2>&1; then
+    echo "Installing the Build-Depends of debian/control"
+    as_root apt-get update -qq
+    as_root apt-get build-dep -y -qq --no-install-recommends ./
+  fi
+  exit 0
+fi
+
 if [ $# -gt 0 ]; then
   packages=("$@")
 else
@@ -44,14 +68,5 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "Installing missing Debian packages: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-  sudo=()
-elif command -v sudo >/dev/null 2>&1; then
-  sudo=(sudo)
-else
-  echo "Missing packages and neither root nor sudo: install ${missing[*]} by hand." >&2
-  exit 1
-fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+as_root apt-get update -qq
+as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"

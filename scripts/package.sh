@@ -11,16 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build/package}")
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
 scripts/deps.sh dpkg-dev lintian
-if ! dpkg-checkbuilddeps >/dev/null 2>&1; then
-  echo "Installing the Build-Depends of debian/control"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends ./
-fi
+scripts/deps.sh --build-depends
 
 version=$(dpkg-parsechangelog -S Version)
 upstream=${version%-*}
