@@ -37,6 +37,18 @@ start_weston() {
       if [ -z "$XVFB_PID" ] || [ -n "$WESTON_WINDOW" ]; then
         export WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland
         unset DISPLAY  # the program is a Wayland client only
+        # The desktop shell, a client Weston starts beside it, takes the
+        # keyboard from the window that has it once its desktop is up: a
+        # window started before then loses the focus, and the keys typed
+        # into it go nowhere. It is up once Weston's window shows more
+        # than the one colour of an empty output.
+        # Weston's window takes the X focus before any client comes: a
+        # change of the X focus later (Weston's window losing it, taking it
+        # again) takes the keyboard from the window that had it.
+        if [ -n "$XVFB_PID" ]; then
+          wait_until "Weston's desktop shell drew no desktop" desktop_drawn
+          DISPLAY="$XVFB_DISPLAY" xdotool windowfocus --sync "$WESTON_WINDOW"
+        fi
         return 0
       fi
     fi
@@ -44,6 +56,12 @@ start_weston() {
     sleep 0.05
   done
   fail "Weston did not start: $(cat "$WORK/weston.log")"
+}
+
+desktop_drawn() {
+  local colours
+  colours=$(DISPLAY="$XVFB_DISPLAY" import -window "$WESTON_WINDOW" -format '%k' info: 2>/dev/null)
+  [ "${colours:-0}" -gt 1 ]
 }
 
 # Real keys for the Wayland client with Weston's keyboard focus: X key
