@@ -2,9 +2,13 @@
 # The Debian packages built twice, by scripts/package.sh in two folders of
 # different names and depths, are byte for byte the same; where not,
 # diffoscope (when installed) shows how they differ.
+# Both builds leave out the tests (nocheck): they put nothing into the
+# packages (a build with them makes the same bytes), and the fresh-root
+# test's build runs them.
 # Usage: packaging/tests/reproducible_test.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+export DEB_BUILD_OPTIONS="nocheck${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}"
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
