@@ -213,7 +213,18 @@ def run_journey(side, journey, items, other=None):
     states = []
     clips = []
     try:
-        wait_window(side)
+        try:
+            wait_window(side)
+        except Fault as fault:
+            # Wine now and then ends a program at its start, status 1, when
+            # many start at once on a loaded machine: once, the program is
+            # started again, and the output says so. A program that shows no
+            # window twice ends the test.
+            if side.name != "wine" or side.running():
+                raise
+            print("  %s (Wine said: %r); started again" % (fault, side.errors()))
+            side.start()
+            wait_window(side)
         xid = main_xid(TITLE)
         if xid:
             subprocess.run(["xdotool", "windowactivate", "--sync", xid], check=False)

@@ -222,14 +222,23 @@ class WineSide(ProgramSide):
     def start(self):
         os.makedirs(self.folder, exist_ok=True)
         shutil.copy(self.exe, os.path.join(self.folder, "Vellumbrix.EXE"))
-        self.proc = subprocess.Popen(["wine", os.path.join(self.folder, "Vellumbrix.EXE")],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(os.path.join(self.folder, "wine.err"), "wb") as err:
+            self.proc = subprocess.Popen(["wine", os.path.join(self.folder, "Vellumbrix.EXE")],
+                                         stdout=subprocess.DEVNULL, stderr=err)
         if self.inspector is None:
             self.inspector = subprocess.Popen(["wine", self.inspector_exe, "--serve"],
                                               stdin=subprocess.PIPE,
                                               stdout=subprocess.PIPE,
                                               stderr=subprocess.DEVNULL, text=True,
                                               encoding="utf-8")
+
+    def errors(self):
+        """What Wine said on its standard error at the program's last start."""
+        try:
+            with open(os.path.join(self.folder, "wine.err"), "rb") as err:
+                return err.read().decode("utf-8", "replace").strip()[-500:]
+        except OSError:
+            return ""
 
     def close(self):
         if self.inspector:
