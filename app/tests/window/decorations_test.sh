@@ -275,7 +275,7 @@ send_keys "$id" Tab End BackSpace BackSpace BackSpace BackSpace BackSpace BackSp
   BackSpace BackSpace Return
 msg=$(wait_window "Vellumbrix")
 wait_active "$msg"
-check_window "the message box" "$msg" icon
+check_window "the message box" "$msg" noicon
 check_no_full_screen "the message box" "$msg"
 check_drag "the message box" "$msg" -30 50
 # The window manager minimizes the message box (and, its owner being the

@@ -69,9 +69,10 @@ QRect CaptionBar::CloseBox() const {
 
 QRect CaptionBar::IconArea() const {
   // Only an icon of the window's own (the application's is every window's
-  // icon that has none).
+  // icon that has none), and only with a menu for it to open (a message
+  // box has none: its icon would do nothing).
   const QIcon icon = window()->windowIcon();
-  if (!system_menu_ || icon.isNull() ||
+  if (!system_menu_ || !menu_ || icon.isNull() ||
       icon.cacheKey() == QGuiApplication::windowIcon().cacheKey()) {
     return {};
   }

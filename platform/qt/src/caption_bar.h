@@ -29,7 +29,7 @@ class CaptionBar : public QWidget {
 
   // Across the top of `window`, which it makes frameless; with `style`'s
   // system menu, the icon (on a click, `menu` with the point under the
-  // icon) and the close box (`close`).
+  // icon; no icon without a `menu`) and the close box (`close`).
   CaptionBar(DWORD style, std::function<void(QPoint)> menu, std::function<void()> close,
              QWidget& window);
 
