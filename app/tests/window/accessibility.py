@@ -300,8 +300,12 @@ def main():
         else:
             expect("the alert", (alert.name, alert.description),
                    ("Vellumbrix", "整数を入力してください。"))
-            labels = [c.name for c in children(alert) if c.getRoleName() == "label"]
+            parts = [(c.getRoleName(), c.name) for c in children(alert)]
+            labels = [name for role, name in parts if role == "label"]
             expect("the alert's text", labels, ["整数を入力してください。"])
+            # Its icon, its text and its buttons' panel: the caption the
+            # window draws is no part of it, nor anything unnamed of its own.
+            expect("the alert's parts", [role for role, _ in parts], ["image", "label", "panel"])
             keys("Return")
             pump(1)
 

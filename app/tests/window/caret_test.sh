@@ -31,20 +31,23 @@ hosei="107 23 64 18"
 fields="kbyte mbyte seconds minutes audio video percent"
 
 # Pixels of dialog units, as the view converts them (base units 7 x 13).
+# The client area (183 x 129 units) lies `top` pixels below the window's
+# top, under the caption the window draws.
 px() { echo $((($1 * 7 + 2) / 4)); }
 py() { echo $((($1 * 13 + 4) / 8)); }
+top=0
 
 # Clicks the centre of a control, then takes the pointer to the window's
 # bottom left corner, where it hovers over nothing.
 click_control() {
   local x y w h
   read -r x y w h <<<"$1"
-  xdotool mousemove --window "$id" $(($(px "$x") + $(px "$w") / 2)) $(($(py "$y") + $(py "$h") / 2)) click 1
+  xdotool mousemove --window "$id" $(($(px "$x") + $(px "$w") / 2)) $((top + $(py "$y") + $(py "$h") / 2)) click 1
   sleep 0.3
   park
 }
 park() {
-  xdotool mousemove --window "$id" 3 "$(($(py 129) - 3))"
+  xdotool mousemove --window "$id" 3 "$((top + $(py 129) - 3))"
   sleep 0.2
 }
 
@@ -53,13 +56,13 @@ keys() {
   sleep 0.4
 }
 
-# A screenshot of the window's client area: it must be the window's size.
+# A screenshot of the window: it must be the window's size.
 shot() {
   local name=$1 geometry
   sleep 0.3
   import -window "$id" "$WORK/shots/$name.png" || fail "no screenshot of the window ($name)"
   geometry=$(identify -format '%wx%h' "$WORK/shots/$name.png")
-  [ "$geometry" = "$(px 183)x$(py 129)" ] || fail "the screenshot $name is $geometry, not the window"
+  [ "$geometry" = "$(px 183)x$((top + $(py 129)))" ] || fail "the screenshot $name is $geometry, not the window"
   [ -z "$keep" ] || cp "$WORK/shots/$name.png" "$keep/caret-$name.png"
 }
 
@@ -68,7 +71,7 @@ crop() {
   local shot=$1 name=$2 x y w h
   read -r x y w h <<<"${field[$name]}"
   convert "$WORK/shots/$shot.png" -crop \
-    "$(($(px "$w") - 6))x$(($(py "$h") - 6))+$(($(px "$x") + 3))+$(($(py "$y") + 3))" +repage \
+    "$(($(px "$w") - 6))x$(($(py "$h") - 6))+$(($(px "$x") + 3))+$((top + $(py "$y") + 3))" +repage \
     "$WORK/$shot-$name.png"
   echo "$WORK/$shot-$name.png"
 }
@@ -114,6 +117,7 @@ shows_caret() {
 
 start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
+top=$(caption_height "$id" "$(py 129)")
 park
 shot start
 # Every field is there at the start, with its text painted.

@@ -21,10 +21,13 @@ still_open() {
 }
 
 # The centre of a control given in dialog units, in the window's pixels
-# (base units 7 x 13).
+# (base units 7 x 13; the client area, 129 units high, below the window's
+# caption).
 click_control() {
   local id=$1 x=$2 y=$3 w=$4 h=$5
-  local px=$(((x * 7 * 2 + w * 7) / 8)) py=$(((y * 13 * 2 + h * 13) / 16))
+  local top
+  top=$(caption_height "$id" $(((129 * 13 + 4) / 8)))
+  local px=$(((x * 7 * 2 + w * 7) / 8)) py=$((top + (y * 13 * 2 + h * 13) / 16))
   xdotool mousemove --window "$id" "$px" "$py" click 1
 }
 

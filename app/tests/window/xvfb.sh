@@ -270,6 +270,17 @@ wait_geometry() {
   done
 }
 
+# How far a window's client area lies below the window's top: the height
+# of the caption the window draws itself (none with the window manager's),
+# the window's height less `client`, the client area's height in pixels.
+# Usage: caption_height <window> <client height>
+caption_height() {
+  local height
+  height=$(xwininfo -id "$1" | sed -n 's/.*Height: *//p')
+  [ -n "$height" ] && [ "$height" -ge "$2" ] || fail "window $1 is ${height:-no} pixels high, less than its client area's $2"
+  echo $((height - $2))
+}
+
 # Waits for the program to end; fails when it does not within a few seconds.
 # Its exit status is in APP_STATUS (128 + n for death by signal n).
 wait_exit() {

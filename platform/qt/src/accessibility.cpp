@@ -4,12 +4,14 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QList>
+#include <QMessageBox>
 #include <QPair>
 #include <QPointer>
 #include <QString>
 #include <cstddef>
 #include <vector>
 
+#include "caption_bar.h"
 #include "platform/accessible_names.h"
 #include "platform/qt/qt_text.h"
 #include "platform/window.h"
@@ -157,6 +159,36 @@ class WindowInterface : public QAccessibleWidget {
       }
     }
     return shown;
+  }
+};
+
+// A message box, an alert named by its caption: its parts as Qt has them,
+// less the caption the view draws (the window's title is already the
+// alert's name, and its close box is Escape's).
+class MessageBoxInterface : public QAccessibleWidget {
+ public:
+  explicit MessageBoxInterface(QWidget* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+  [[nodiscard]] int childCount() const override { return static_cast<int>(Parts().size()); }
+  [[nodiscard]] QAccessibleInterface* child(int index) const override {
+    const QList<QWidget*> parts = Parts();
+    return index >= 0 && index < parts.size() ? QAccessible::queryAccessibleInterface(parts[index])
+                                              : nullptr;
+  }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr ? static_cast<int>(Parts().indexOf(child->object())) : -1;
+  }
+
+ private:
+  [[nodiscard]] QList<QWidget*> Parts() const {
+    QList<QWidget*> parts;
+    for (QObject* object : widget()->children()) {
+      auto* part = qobject_cast<QWidget*>(object);
+      if (part != nullptr && !part->isWindow() && dynamic_cast<CaptionBar*>(part) == nullptr) {
+        parts.append(part);
+      }
+    }
+    return parts;
   }
 };
 
@@ -312,6 +344,9 @@ class LabelInterface : public ControlInterface {
 QAccessibleInterface* InterfaceFor(const QString& /*class_name*/, QObject* object) {
   if (auto* window = dynamic_cast<DialogWindow*>(object)) {
     return new WindowInterface(window);
+  }
+  if (auto* box = qobject_cast<QMessageBox*>(object)) {
+    return new MessageBoxInterface(box);
   }
   if (auto* box = dynamic_cast<ComboBox*>(object)) {
     return new ComboInterface(box);

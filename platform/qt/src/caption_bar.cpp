@@ -1,5 +1,6 @@
 #include "caption_bar.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -9,6 +10,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <utility>
+
+#include "window_move.h"
 
 namespace platform::qt::detail {
 
@@ -26,8 +29,9 @@ QFont CaptionFont(QFont font) {
 }  // namespace
 
 bool CaptionBar::Wanted(DWORD style) {
+  const QString platform = QGuiApplication::platformName();
   return (style & WS_CAPTION) == WS_CAPTION &&
-         QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+         (platform.startsWith(QLatin1String("wayland")) || platform == QLatin1String("xcb"));
 }
 
 int CaptionBar::HeightFor(const QFont& font) {
@@ -65,9 +69,10 @@ QRect CaptionBar::CloseBox() const {
 
 QRect CaptionBar::IconArea() const {
   // Only an icon of the window's own (the application's is every window's
-  // icon that has none).
+  // icon that has none), and only with a menu for it to open (a message
+  // box has none: its icon would do nothing).
   const QIcon icon = window()->windowIcon();
-  if (!system_menu_ || icon.isNull() ||
+  if (!system_menu_ || !menu_ || icon.isNull() ||
       icon.cacheKey() == QGuiApplication::windowIcon().cacheKey()) {
     return {};
   }
@@ -137,13 +142,37 @@ void CaptionBar::mousePressEvent(QMouseEvent* event) {
     }
     return;
   }
-  if (event->button() == Qt::LeftButton && window()->windowHandle() != nullptr) {
+  if (event->button() != Qt::LeftButton) {
+    return;
+  }
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // The window manager's move, once the pointer moves (StartMouseMoveFrom).
+    drag_from_ = event->globalPosition().toPoint();
+  } else if (window()->windowHandle() != nullptr) {
+    // The compositor takes a move only while the button it was asked with
+    // is held.
     window()->windowHandle()->startSystemMove();
   }
 }
 
+void CaptionBar::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  if (!drag_from_.has_value() || (event->buttons() & Qt::LeftButton) == 0) {
+    drag_from_.reset();
+    return;
+  }
+  if ((event->globalPosition().toPoint() - *drag_from_).manhattanLength() <
+      QApplication::startDragDistance()) {
+    return;
+  }
+  const QPoint from = *drag_from_;
+  drag_from_.reset();
+  StartMouseMoveFrom(*window(), from);
+}
+
 void CaptionBar::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
+  drag_from_.reset();
   const bool close = pressed_close_ && CloseBox().contains(event->position().toPoint());
   pressed_close_ = false;
   if (close && close_) {

@@ -66,6 +66,11 @@ void SetWindowManagerHints(QWidget& window, DWORD style) {
     functions |= kFunctionMaximize;
     decorations |= kDecorationMaximize;
   }
+  if (window.windowFlags().testFlag(Qt::FramelessWindowHint)) {
+    // The window draws its caption itself (or has none): no frame of the
+    // window manager's, whose buttons would offer what the styles do not.
+    decorations = 0;
+  }
   xcb_connection_t* connection = x11->connection();
   static constexpr char kName[] = "_MOTIF_WM_HINTS";
   const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(

@@ -14,10 +14,11 @@ namespace platform::qt::detail {
 // Sets the Motif hints of `window`'s top-level window from `style`: moving
 // with a caption, closing with a system menu, minimizing and maximizing
 // only with their boxes, resizing only with a sizing border; the border, the
-// title, the menu and the boxes drawn as the styles give them. Qt derives
-// hints of its own from its window flags (resizing with any title bar), so
-// these are set after Qt's, before the window is mapped. Nothing outside
-// X11.
+// title, the menu and the boxes drawn as the styles give them, or no
+// decorations at all on a frameless window (one that draws its own caption:
+// a stock window manager then draws no frame). Qt derives hints of its own
+// from its window flags (resizing with any title bar), so these are set
+// after Qt's, before the window is mapped. Nothing outside X11.
 void SetWindowManagerHints(QWidget& window, DWORD style);
 
 // What a window does with a state that its styles do not allow when the

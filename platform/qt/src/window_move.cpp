@@ -1,10 +1,12 @@
 // Starting the window manager's move of a window: the EWMH message for the
-// keyboard move under X11, Qt's system move while a button is held.
+// keyboard move and for the move with the mouse from a point under X11, Qt's
+// system move while a button is held.
 #include "window_move.h"
 
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QPoint>
 #include <QWidget>
 #include <QWindow>
 #include <cstdint>
@@ -15,12 +17,17 @@ namespace platform::qt::detail {
 
 namespace {
 
-// _NET_WM_MOVERESIZE's direction for a move with the keyboard.
+// _NET_WM_MOVERESIZE's directions: a move with the mouse, with the keyboard.
+constexpr std::uint32_t kMoveMouse = 8;
 constexpr std::uint32_t kMoveKeyboard = 10;
 // The message comes from an ordinary application.
 constexpr std::uint32_t kSourceApplication = 1;
 
-bool StartKeyboardMove(QWidget& window) {
+// Asks the window manager to start a move of `window` (a top-level window)
+// in `direction`, with the pointer at `pointer` (in the screen's pixels) and
+// `button` held (0: none). False outside X11.
+bool SendMoveResize(QWidget& window, QPoint pointer, std::uint32_t direction,
+                    std::uint32_t button) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 == nullptr || x11->connection() == nullptr) {
     return false;
@@ -35,7 +42,6 @@ bool StartKeyboardMove(QWidget& window) {
   if (atom == nullptr || screen == nullptr) {
     return false;
   }
-  const QPoint pointer = window.frameGeometry().center();
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
@@ -43,9 +49,14 @@ bool StartKeyboardMove(QWidget& window) {
   message.type = atom->atom;
   message.data.data32[0] = static_cast<std::uint32_t>(pointer.x());
   message.data.data32[1] = static_cast<std::uint32_t>(pointer.y());
-  message.data.data32[2] = kMoveKeyboard;
-  message.data.data32[3] = 0;  // no button
+  message.data.data32[2] = direction;
+  message.data.data32[3] = button;
   message.data.data32[4] = kSourceApplication;
+  if (button != 0) {
+    // The pointer is ours while the button is held: the window manager can
+    // take it only once we let it go.
+    xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+  }
   xcb_send_event(connection, 0, screen->root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&message));
@@ -63,7 +74,15 @@ bool StartWindowMove(QWidget& window) {
   if (QGuiApplication::mouseButtons() != Qt::NoButton && handle->startSystemMove()) {
     return true;
   }
-  return StartKeyboardMove(*window.window());
+  QWidget& top = *window.window();
+  return SendMoveResize(top, top.frameGeometry().center(), kMoveKeyboard, 0);
+}
+
+bool StartMouseMoveFrom(QWidget& window, QPoint from) {
+  QWidget& top = *window.window();
+  const qreal scale = top.devicePixelRatioF();
+  return SendMoveResize(top, QPoint(qRound(from.x() * scale), qRound(from.y() * scale)), kMoveMouse,
+                        XCB_BUTTON_INDEX_1);
 }
 
 }  // namespace platform::qt::detail

@@ -121,7 +121,11 @@ void PlaceBeforeFirstShow(QWidget& window, QWidget* owner, bool over_owner) {
   over_owner = over_owner && owner != nullptr && owner->isVisible();
   const QPoint centre = over_owner ? owner->frameGeometry().center() : area.center();
   QMargins margins;
-  if (window.frameGeometry() != window.geometry()) {
+  if (window.windowFlags().testFlag(Qt::FramelessWindowHint)) {
+    // A window without the window manager's frame is its own frame: nothing
+    // to ask for or wait on.
+    margins = QMargins();
+  } else if (window.frameGeometry() != window.geometry()) {
     margins = FrameMargins(window);
   } else if (owner != nullptr && owner->isVisible() &&
              owner->frameGeometry() != owner->geometry()) {

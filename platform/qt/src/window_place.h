@@ -18,8 +18,9 @@ QMargins FrameMargins(const QWidget& window);
 // area of the owner's screen (the window's own without an owner), and kept
 // inside that work area. Before its first show a window has no frame yet:
 // the window manager's answer to _NET_REQUEST_FRAME_EXTENTS under X11, or
-// else the owner's frame, stands in for it. Nothing under Wayland, where the
-// compositor places windows.
+// else the owner's frame, stands in for it; a frameless window (one that
+// draws its own caption) is its own frame, without a request. Nothing under
+// Wayland, where the compositor places windows.
 void PlaceBeforeFirstShow(QWidget& window, QWidget* owner, bool over_owner);
 
 }  // namespace platform::qt::detail

@@ -103,5 +103,27 @@ TEST(CaptionBar, WithoutASystemMenuNoCloseBoxAndNoIcon) {
   EXPECT_EQ(caption.bar->TitleArea().right(), caption.bar->width() - 5);
 }
 
+// A message box's caption: a close box, and no icon, as it has no menu for
+// the icon to open; the title starts at the left.
+TEST(CaptionBar, WithoutAMenuToOpenNoIcon) {
+  QWidget window;
+  window.resize(240, 120);
+  window.setWindowTitle(QStringLiteral("Vellumbrix"));
+  QPixmap icon(16, 16);
+  icon.fill(Qt::red);
+  window.setWindowIcon(QIcon(icon));
+  int closes = 0;
+  auto* bar = new CaptionBar(
+      kDialogStyle, {}, [&closes] { ++closes; }, window);
+  EXPECT_TRUE(bar->IconArea().isNull());
+  EXPECT_EQ(bar->TitleArea().left(), 4);
+  const QImage image = bar->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_NE(image.pixel(4 + 8, image.height() / 2), qRgb(255, 0, 0)) << "an icon drawn";
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(12, bar->height() / 2));
+  EXPECT_EQ(closes, 0);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->CloseBox().center());
+  EXPECT_EQ(closes, 1);
+}
+
 }  // namespace
 }  // namespace view_test
