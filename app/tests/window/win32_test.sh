@@ -141,8 +141,10 @@ grep -q -E '^control .* id=1 class=Button text="OK" .* focus=1 ' <<<"$lines" ||
   fail "the about box's OK button: $lines"
 grep -q -E '^control .* text="DVD作成のための計算機 1.1.0" ' <<<"$lines" ||
   fail "the about box's description: $lines"
-grep -q -E '^dialog .* enabled=0 ' <<<"$(inspect --title "$title")" ||
-  fail "the main window takes input while the about box is open"
+# (The dialog manager disables the owner once the box is up, as the modal
+# loop starts: a moment after the box shows.)
+main_disabled() { grep -q -E '^dialog .* enabled=0 ' <<<"$(inspect --title "$title")"; }
+wait_until "the main window takes input while the about box is open" main_disabled
 send_keys "$about" Return
 for _ in $(seq 100); do
   inspect --title "$about_title" >/dev/null || break
