@@ -15,12 +15,22 @@ fail() { print -u2 -r -- "FAIL: $*"; exit 1 }
 zmodload zsh/zpty
 zpty shell zsh -f -i
 # Reads from the shell up to the text `mark` (which the shell prints, not
-# echoes: the commands quote it apart), into $reply.
+# echoes: the commands quote it apart), into $reply; fails with what the
+# shell printed when the mark has not come in 10 s.
 read_to() {
   reply=
-  zpty -r shell reply "*$1*"
+  local chunk deadline=$(( SECONDS + 10 ))
+  while [[ $reply != *$1* ]]; do
+    if zpty -rt shell chunk; then
+      reply+=$chunk
+    elif (( SECONDS >= deadline )); then
+      fail "the shell printed no $1 in 10 s; it printed: ${reply//$'\r'/}"
+    else
+      sleep 0.05
+    fi
+  done
 }
-zpty -w shell "PROMPT=''; RPROMPT=''; unsetopt zle_bracketed_paste; LISTMAX=100000"
+zpty -w shell "PROMPT=''; RPROMPT=''; unset zle_bracketed_paste; LISTMAX=100000"
 zpty -w shell "fpath=(${(q)source_dir}/cli/completion \$fpath); autoload -Uz compinit; compinit -u -D"
 zpty -w shell 'compadd() {
   if [[ ${@[1,(i)(-|--)]} == *-(O|A|D)\ * ]]; then builtin compadd "$@"; return; fi
