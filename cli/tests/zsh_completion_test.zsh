@@ -72,8 +72,12 @@ for line expected in "${(@kv)cases}"; do
 done
 zpty -d shell
 
-# The options offered are the ones --help lists.
-listed=$($build/cli/vellumbrix-calc --help | grep -oE -- '--[a-z]+' | sort -u | tr '\n' ' ')
+# The options offered are the ones --help lists. (Without the leak checker
+# of a sanitizer build: started by zsh, a checked program now and then
+# hangs at its exit, the checker's tracer waiting for ever, about one run in
+# six on a loaded machine; --help's leaks are checked by the other tests.)
+listed=$(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  $build/cli/vellumbrix-calc --help | grep -oE -- '--[a-z]+' | sort -u | tr '\n' ' ')
 [[ $listed == "$all " ]] || fail "the help lists '$listed', the completion offers '$all'"
 prefix=$(mktemp -d)
 trap 'rm -rf $prefix' EXIT
