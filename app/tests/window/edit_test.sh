@@ -17,22 +17,11 @@ cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
 ini="$WORK/Tools/Vellumbrix.INI"
 plan=(Video=5000 Audio=448 Time=6800 Size=4700000 Hosei=1)
 
-# A point inside a control given in dialog units (base units 7 x 13; the
-# client area, 129 units high, below the window's caption): the centre, or
-# `at` pixels from its left edge.
-point() {
-  local x=$1 y=$2 w=$3 h=$4 at=${5:-}
-  local top
-  top=$(caption_height "$id" $(((129 * 13 + 4) / 8)))
-  local px=$(((x * 7 * 2 + w * 7) / 8)) py=$((top + (y * 13 * 2 + h * 13) / 16))
-  [ -n "$at" ] && px=$((x * 7 / 4 + at))
-  echo "$px $py"
-}
 # Clicks button `button` (1 left, 3 right) on a control, `count` times.
 click_at() {
   local id=$1 button=$2 count=$3
   shift 3
-  read -r px py <<<"$(point "$@")"
+  read -r px py <<<"$(control_point "$id" "$@")"
   xdotool mousemove --window "$id" "$px" "$py" click --repeat "$count" --delay 80 "$button"
 }
 size_kb=(44 11 34 14)

@@ -13,15 +13,11 @@ mkdir -p "$WORK/Tools"
 cp "$exe" "$WORK/Tools/Vellumbrix.EXE"
 ini="$WORK/Tools/Vellumbrix.INI"
 
-# The centre of a control given in dialog units, in the window's pixels
-# (base units 7 x 13; the client area, 129 units high, below the window's
-# caption).
+# Clicks the centre of a control given in dialog units (control_point).
 click_control() {
-  local id=$1 x=$2 y=$3 w=$4 h=$5
-  local top
-  top=$(caption_height "$id" $(((129 * 13 + 4) / 8)))
-  local px=$(((x * 7 * 2 + w * 7) / 8)) py=$((top + (y * 13 * 2 + h * 13) / 16))
-  xdotool mousemove --window "$id" "$px" "$py" click 1
+  local px py
+  read -r px py <<<"$(control_point "$@")"
+  xdotool mousemove --window "$1" "$px" "$py" click 1
 }
 calc_button() { click_control "$1" 114 105 50 14; }
 check_box() { click_control "$1" 107 23 64 18; }

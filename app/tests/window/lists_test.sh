@@ -20,15 +20,11 @@ still_open() {
   kill -0 "$APP_PID" 2>/dev/null || fail "the window ended: $*"
 }
 
-# The centre of a control given in dialog units, in the window's pixels
-# (base units 7 x 13; the client area, 129 units high, below the window's
-# caption).
+# Clicks the centre of a control given in dialog units (control_point).
 click_control() {
-  local id=$1 x=$2 y=$3 w=$4 h=$5
-  local top
-  top=$(caption_height "$id" $(((129 * 13 + 4) / 8)))
-  local px=$(((x * 7 * 2 + w * 7) / 8)) py=$((top + (y * 13 * 2 + h * 13) / 16))
-  xdotool mousemove --window "$id" "$px" "$py" click 1
+  local px py
+  read -r px py <<<"$(control_point "$@")"
+  xdotool mousemove --window "$1" "$px" "$py" click 1
 }
 
 # 1. The MByte list opened with F4 shows 4700 (the field's figure); Down,

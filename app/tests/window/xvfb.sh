@@ -281,6 +281,19 @@ caption_height() {
   echo $((height - $2))
 }
 
+# A point of a control given in dialog units (base units 7 x 13) of the main
+# window's client area (129 units high), in the pixels of the window given,
+# below the caption it draws itself: the control's centre, or `at` pixels
+# from its left edge.
+# Usage: control_point <window> <x> <y> <w> <h> [at]
+control_point() {
+  local id=$1 x=$2 y=$3 w=$4 h=$5 at=${6:-} top
+  top=$(caption_height "$id" $(((129 * 13 + 4) / 8)))
+  local px=$(((x * 7 * 2 + w * 7) / 8)) py=$((top + (y * 13 * 2 + h * 13) / 16))
+  [ -n "$at" ] && px=$((x * 7 / 4 + at))
+  echo "$px $py"
+}
+
 # Waits for the program to end; fails when it does not within a few seconds.
 # Its exit status is in APP_STATUS (128 + n for death by signal n).
 wait_exit() {
