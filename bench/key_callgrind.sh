@@ -52,10 +52,14 @@ profile() {
   [ -n "$id" ] || { echo "no window from $1:" >&2; cat "$work/valgrind.log" >&2; return 1; }
   sleep 1
   xdotool windowfocus --sync "$id"
-  local w h
+  # The seconds edit's centre: (61, 50) of the 183 x 129 dialog units of
+  # the client area (base units 7 x 13), below the caption the calculator
+  # draws itself.
+  local w h client top
   eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(WIDTH|HEIGHT)=')"
-  w=$WIDTH h=$HEIGHT
-  xdotool mousemove --window "$id" $((w * 61 / 183)) $((h * 50 / 129)) click 1
+  w=$WIDTH h=$HEIGHT client=$(((129 * 13 + 4) / 8))
+  top=$((h > client ? h - client : 0))
+  xdotool mousemove --window "$id" $((w * 61 / 183)) $((top + client * 50 / 129)) click 1
   [ "$1" = "$bare" ] && xdotool type 540
   xdotool key End
   sleep 1
