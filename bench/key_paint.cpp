@@ -5,7 +5,9 @@
 // window is left to settle before the next key, and its further damage is
 // dropped.
 // Usage: key_paint WINDOW PAIRS [SETTLE_MS]
-// Prints one line per key: "digit <microseconds>" or "back <microseconds>".
+// Prints one line per key: "digit" or "back", the microseconds to its first
+// Damage event, and the microseconds to its last one before the window
+// settled (the whole answer drawn: the other fields a key changes too).
 // The window must have the keyboard focus, in a field that takes digits.
 #include <poll.h>
 #include <xcb/damage.h>
@@ -109,9 +111,14 @@ void Fake(const Connection& x, std::uint8_t type, xcb_keycode_t key) {
   xcb_test_fake_input(x.c, type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
 }
 
-// One key: pressed, timed to the first damage, released, settled. Empty
-// when the window drew nothing.
-std::optional<long> MeasureKey(const Connection& x, xcb_damage_damage_t damage, xcb_keycode_t key,
+struct KeyTimes {
+  long first_us;  // to the first damage: the key's own field drawn
+  long last_us;   // to the last damage before the window settled
+};
+
+// One key: pressed, timed to the first damage, released, settled, timed to
+// the last damage. Empty when the window drew nothing.
+std::optional<KeyTimes> MeasureKey(const Connection& x, xcb_damage_damage_t damage, xcb_keycode_t key,
                                std::chrono::milliseconds settle) {
   Repair(x, damage);
   Fake(x, XCB_KEY_PRESS, key);
@@ -124,14 +131,18 @@ std::optional<long> MeasureKey(const Connection& x, xcb_damage_damage_t damage, 
   Fake(x, XCB_KEY_RELEASE, key);
   xcb_flush(x.c);
   // The window settles: the release, and any further drawing of the key.
+  Clock::time_point last = end;
   const Clock::time_point quiet = Clock::now() + settle;
   while (WaitForDamage(x, quiet)) {
-    Repair(x, damage);
+    last = Clock::now();
   }
   if (!painted) {
     return std::nullopt;
   }
-  return std::chrono::duration_cast<std::chrono::microseconds>(end - start).count();
+  const auto us = [start](Clock::time_point at) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(at - start).count();
+  };
+  return KeyTimes{us(end), us(last)};
 }
 
 }  // namespace
@@ -170,8 +181,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const xcb_damage_damage_t damage = xcb_generate_id(x.c);
+  // Every drawn rectangle is an event of its own: the first times the key's
+  // own field, the last the whole answer.
   const xcb_void_cookie_t created =
-      xcb_damage_create_checked(x.c, damage, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+      xcb_damage_create_checked(x.c, damage, window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
   if (xcb_generic_error_t* error = xcb_request_check(x.c, created)) {
     std::fprintf(stderr, "key_paint: no window 0x%x\n", window);
     std::free(error);
@@ -180,8 +193,8 @@ int main(int argc, char** argv) {
   int missed = 0;
   for (int i = 0; i < pairs; ++i) {
     for (const auto& [key, name] : {std::pair{digit, "digit"}, std::pair{back, "back"}}) {
-      if (const std::optional<long> us = MeasureKey(x, damage, key, settle)) {
-        std::printf("%s %ld\n", name, *us);
+      if (const std::optional<KeyTimes> times = MeasureKey(x, damage, key, settle)) {
+        std::printf("%s %ld %ld\n", name, times->first_us, times->last_us);
       } else {
         ++missed;
       }

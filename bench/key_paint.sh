@@ -5,7 +5,9 @@
 # on one Xvfb server. Each run starts the program, clicks the field, which
 # holds 540, presses End, then times PAIRS digits each followed by
 # BackSpace; the programs take turns, ROUNDS times. Medians and ratios to
-# the bare line edit are printed.
+# the bare line edit are printed; "settled" is to each key's last Damage
+# event before the window settled (in the calculator, the other fields a
+# key changes drawn too).
 # Further build directories put their Vellumbrix.EXE beside the first's in
 # the same run (a build of another commit, for a comparison).
 # Usage: bench/key_paint.sh [-p PAIRS] [-r ROUNDS] [build dir] [other build dir...]
@@ -97,16 +99,21 @@ done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 of() { awk -v k="$1" '$1 == k || k == "all" { print $2 }' "$2" | median; }
+# The last damage of each key: the whole answer drawn.
+settled() { awk '{ print $3 }' "$1" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 printf 'keys each: %d digits, %d BackSpaces\n' $((pairs * rounds)) $((pairs * rounds))
-printf '%-28s %10s %10s %10s %7s %7s\n' program 'digit µs' 'back µs' 'all µs' digit× all×
+printf '%-28s %10s %10s %10s %7s %7s %10s %7s\n' program 'digit µs' 'back µs' 'all µs' digit× all× \
+  'settled µs' settled×
 bare_digit=$(of digit "$work/keys0")
 bare_all=$(of all "$work/keys0")
+bare_settled=$(settled "$work/keys0")
 for i in "${!programs[@]}"; do
   d=$(of digit "$work/keys$i")
   b=$(of back "$work/keys$i")
   a=$(of all "$work/keys$i")
-  printf '%-28s %10.0f %10.0f %10.0f %7s %7s\n' "${names[$i]}" "$d" "$b" "$a" \
-    "$(ratio "$d" "$bare_digit")" "$(ratio "$a" "$bare_all")"
+  s=$(settled "$work/keys$i")
+  printf '%-28s %10.0f %10.0f %10.0f %7s %7s %10.0f %7s\n' "${names[$i]}" "$d" "$b" "$a" \
+    "$(ratio "$d" "$bare_digit")" "$(ratio "$a" "$bare_all")" "$s" "$(ratio "$s" "$bare_settled")"
 done
