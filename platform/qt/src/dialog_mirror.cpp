@@ -128,7 +128,8 @@ void DialogMirror::SyncField(HWND control) {
   }
   const QSignalBlocker block(field);
   const MappedText text(control->Text());
-  if (field->text() != text.Text()) {
+  const bool changed = field->text() != text.Text();
+  if (changed) {
     ReplaceChangedSpan(*field, field->text(), text.Text());
   }
   const TextSelection selection = control->Selection();
@@ -139,6 +140,13 @@ void DialogMirror::SyncField(HWND control) {
     field->setCursorPosition(end);
   } else {
     field->setSelection(start, end - start);
+  }
+  // The field being typed into is drawn at once, as the platform's edit
+  // control draws itself before it tells its dialog (EN_CHANGE): the key
+  // shows before the dialog's answer, the other fields it changes, which
+  // are drawn with the next round of the event loop.
+  if (changed && field->hasFocus()) {
+    field->repaint();
   }
 }
 

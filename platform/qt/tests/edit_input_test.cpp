@@ -71,6 +71,57 @@ TEST_F(ViewTest, TheEditingKeysGoThroughTheModelWithTheDesktopsClipboard) {
   EXPECT_EQ(dialog->notes, std::vector<Note>(7, {IDC_SIZE, EN_CHANGE}));
 }
 
+// Records, at each paint of a widget, its text and how many notifications
+// the dialog had handled by then.
+class PaintWatch : public QObject {
+ public:
+  PaintWatch(QLineEdit* field, const std::vector<Note>& notes) : field_(field), notes_(notes) {
+    field_->installEventFilter(this);
+  }
+  struct Paint {
+    QString text;
+    std::size_t notes;
+  };
+  std::vector<Paint> paints;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == field_ && event->type() == QEvent::Paint) {
+      paints.push_back({field_->text(), notes_.size()});
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit* field_;
+  const std::vector<Note>& notes_;
+};
+
+// The field being typed into shows the key at once, before the dialog is
+// told of the change (as the platform's edit control draws itself before
+// EN_CHANGE): the dialog's answer, the other fields it changes, follows. A
+// field the dialog code changes waits for the event loop, as any widget.
+TEST_F(ViewTest, ATypedKeyIsDrawnBeforeTheDialogHearsOfTheChange) {
+  const auto dialog = Open();
+  auto* typed = Widget<QLineEdit>(*dialog, IDC_SIZE);
+  auto* other = Widget<QLineEdit>(*dialog, IDC_PER);
+  typed->setFocus();
+  QApplication::processEvents();
+  PaintWatch typed_paints(typed, dialog->notes);
+  PaintWatch other_paints(other, dialog->notes);
+  QTest::keyClick(typed, Qt::Key_7);
+  ASSERT_FALSE(typed_paints.paints.empty());
+  EXPECT_EQ(typed_paints.paints.front().text, "7");
+  EXPECT_EQ(typed_paints.paints.front().notes, 0U);
+  EXPECT_EQ(dialog->notes, std::vector<Note>(1, {IDC_SIZE, EN_CHANGE}));
+
+  SetWindowText(dialog->Item(IDC_PER), "12");
+  EXPECT_TRUE(other_paints.paints.empty());
+  QApplication::processEvents();
+  ASSERT_FALSE(other_paints.paints.empty());
+  EXPECT_EQ(other_paints.paints.back().text, "12");
+}
+
 TEST_F(ViewTest, ADoubleClickSelectsTheWordUnderThePointer) {
   const auto dialog = Open();
   HWND size = dialog->Item(IDC_SIZE);
