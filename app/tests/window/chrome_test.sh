@@ -22,10 +22,11 @@ cp "$ini" "$WORK/expected"
 PATH="$WORK/empty-path" start_app "$WORK/Tools/Vellumbrix.EXE"
 id=$(wait_window "$title")
 
-# The window manager gets the icon at 16, 32 and 48 pixels and larger, each
-# a picture of its own size (a title bar at a scale of 2 takes the 32 one).
+# The window manager gets the icon at 16, 32 and 48 pixels, each also at
+# twice its size, a picture of its own size (a title bar at a scale of 2
+# takes the 32 one, a dock's 48 the 96 one).
 sizes=$(xprop -id "$id" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | sort -n | tr '\n' ' ')
-for size in 16x16 32x32 48x48 64x64 128x128; do
+for size in 16x16 32x32 48x48 64x64 96x96; do
   case " $sizes" in *" $size "*) ;; *) fail "the window's icon has no $size picture (it has: $sizes)" ;; esac
 done
 echo "ok: the window's icon comes at $sizes"

@@ -7,10 +7,9 @@ namespace platform::qt {
 
 namespace {
 
-// Each picture is also given at these whole multiples of its size, pixel
-// for pixel, so that a screen at a scale of 2 or 4 shows it sharp instead of
-// interpolated.
-constexpr int kMultiples[] = {2, 4};
+// Each picture is also given at twice its size, pixel for pixel, so that a
+// screen at a scale of 2 shows it sharp instead of interpolated.
+constexpr int kScaleTwo = 2;
 
 bool HasSize(const QIcon& icon, QSize size) {
   const QList<QSize> sizes = icon.availableSizes();
@@ -20,6 +19,14 @@ bool HasSize(const QIcon& icon, QSize size) {
 void AddPicture(QIcon& icon, const QImage& image) {
   if (!image.isNull() && !HasSize(icon, image.size())) {
     icon.addPixmap(QPixmap::fromImage(image));
+  }
+}
+
+// Each picture of `from` at twice its size, where `icon` has none of it.
+void AddDoubled(QIcon& icon, const QIcon& from) {
+  for (const QSize& size : from.availableSizes()) {
+    AddPicture(icon, from.pixmap(size, 1.0).toImage().scaled(size * kScaleTwo, Qt::IgnoreAspectRatio,
+                                                             Qt::FastTransformation));
   }
 }
 
@@ -46,29 +53,29 @@ QPixmap IconPixmap(HICON icon) {
 }
 
 QIcon WindowIcon(HICON big, HICON small) {
-  QIcon result;
+  QIcon own;
   for (HICON icon : {big, small}) {
     if (icon != nullptr) {
-      AddPicture(result, IconImage(*icon));
+      AddPicture(own, IconImage(*icon));
     }
   }
-  if (result.isNull()) {
-    return result;
+  if (own.isNull()) {
+    return own;
   }
-  const QList<QSize> own = result.availableSizes();
-  for (const QSize& size : own) {
-    const QImage picture = result.pixmap(size, 1.0).toImage();
-    for (const int factor : kMultiples) {
-      AddPicture(result,
-                 picture.scaled(size * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    }
-  }
+  QIcon result = own;
+  AddDoubled(result, own);
   // The pictures the application drew for other sizes (the desktop's small
-  // icon), where the dialog's icon has none of that size.
-  const QIcon drawn = QGuiApplication::windowIcon();
+  // icon), where the dialog's icon has none of that size, and those doubled.
+  QIcon drawn;
+  for (const QSize& size : QGuiApplication::windowIcon().availableSizes()) {
+    if (!HasSize(result, size)) {
+      AddPicture(drawn, QGuiApplication::windowIcon().pixmap(size, 1.0).toImage());
+    }
+  }
   for (const QSize& size : drawn.availableSizes()) {
     AddPicture(result, drawn.pixmap(size, 1.0).toImage());
   }
+  AddDoubled(result, drawn);
   return result;
 }
 

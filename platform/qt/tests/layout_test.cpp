@@ -150,10 +150,10 @@ TEST_F(ViewTest, TheWindowIconIsTheDialogsIcon) {
   EXPECT_EQ(image.pixel(2, 1), 0xFF0000FFU);
 }
 
-// Every picture at twice and four times its size is the picture pixel for
-// pixel (a screen at a scale of 2 gets no interpolated icon), and the
-// application's own pictures fill in the sizes the dialog's icon lacks, but
-// never replace its picture.
+// Every picture at twice its size is the picture pixel for pixel (a screen
+// at a scale of 2 gets no interpolated icon), and the application's own
+// pictures fill in the sizes the dialog's icon lacks, doubled too, but never
+// replace its picture.
 TEST_F(ViewTest, TheWindowIconHoldsWholeMultiplesAndTheApplicationsOtherSizes) {
   QImage drawn(3, 3, QImage::Format_ARGB32);
   drawn.fill(0xFF00FF00U);
@@ -168,10 +168,10 @@ TEST_F(ViewTest, TheWindowIconHoldsWholeMultiplesAndTheApplicationsOtherSizes) {
   const QIcon icon = Window(*dialog)->windowIcon();
   QGuiApplication::setWindowIcon(previous);
   const QList<QSize> sizes = icon.availableSizes();
-  for (const QSize size : {QSize(4, 2), QSize(8, 4), QSize(16, 8), QSize(3, 3)}) {
+  for (const QSize size : {QSize(4, 2), QSize(8, 4), QSize(3, 3), QSize(6, 6)}) {
     EXPECT_TRUE(sizes.contains(size)) << size.width() << "x" << size.height();
   }
-  for (const int factor : {1, 2, 4}) {
+  for (const int factor : {1, 2}) {
     SCOPED_TRACE(factor);
     const QImage image =
         icon.pixmap(QSize(4, 2) * factor, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -184,6 +184,7 @@ TEST_F(ViewTest, TheWindowIconHoldsWholeMultiplesAndTheApplicationsOtherSizes) {
     }
   }
   EXPECT_EQ(icon.pixmap(QSize(3, 3), 1.0).toImage().pixel(1, 1), 0xFF00FF00U);
+  EXPECT_EQ(icon.pixmap(QSize(6, 6), 1.0).toImage().pixel(5, 5), 0xFF00FF00U);
 }
 
 // The about box's icon static on a screen at a scale of 2: the picture at

@@ -17,9 +17,10 @@ QImage IconImage(const Icon& icon);
 // the model state that loaded it, so a cache by handle could outlive it.
 QPixmap IconPixmap(HICON icon);
 // A window icon from a dialog's big and small icons (either may be null):
-// their pictures, also at twice and four times their size, pixel for pixel,
-// and those of the application's window icon of sizes they lack (pictures
-// drawn for the desktop's small icon). Null without either icon.
+// their pictures, and those of the application's window icon of sizes they
+// lack (pictures drawn for the desktop's small icon), each also at twice its
+// size, pixel for pixel, for a screen at a scale of 2. Null without either
+// icon.
 QIcon WindowIcon(HICON big, HICON small);
 // The icon's picture for a screen of this device pixel ratio: at its own
 // size in device-independent pixels, drawn from the largest picture of the
