@@ -8,16 +8,13 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QPalette>
-#include <QPixmap>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "platform/window.h"
 #include "static_layout.h"
@@ -75,10 +72,6 @@ constexpr int kLineEditMargin = 2;
 // while the field does not show the focus. QLineEdit asks for the width at
 // every painting (naming no widget), and makes its caret visible whenever a
 // selection is set, focused or not.
-// The field's panel (its background and frame) is the same picture at every
-// painting while its size, state and colours stay: the style's antialiased
-// outline costs more than the rest of the field's painting together, so the
-// panel is drawn once into a picture and the picture is drawn after that.
 class FieldStyle : public QProxyStyle {
  public:
   explicit FieldStyle(const TextField& field)
@@ -92,66 +85,8 @@ class FieldStyle : public QProxyStyle {
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
 
-  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-    if (element != PE_PanelLineEdit || frame == nullptr || painter->device() == nullptr ||
-        painter->transform().type() > QTransform::TxTranslate) {
-      QProxyStyle::drawPrimitive(element, option, painter, widget);
-      return;
-    }
-    const Panel key{frame->rect.size(),
-                    painter->device()->devicePixelRatio(),
-                    static_cast<unsigned>(frame->state),
-                    frame->lineWidth,
-                    frame->midLineWidth,
-                    static_cast<unsigned>(frame->features),
-                    frame->direction,
-                    frame->palette.currentColorGroup(),
-                    frame->palette.cacheKey()};
-    const auto found = std::find_if(panels_.begin(), panels_.end(),
-                                    [&key](const auto& entry) { return entry.first == key; });
-    if (found != panels_.end()) {
-      painter->drawPixmap(frame->rect.topLeft(), found->second);
-      return;
-    }
-    QPixmap picture(frame->rect.size() * key.ratio);
-    picture.setDevicePixelRatio(key.ratio);
-    picture.fill(Qt::transparent);
-    {
-      QPainter into(&picture);
-      into.setRenderHints(painter->renderHints());
-      QStyleOptionFrame at_origin(*frame);
-      at_origin.rect.moveTopLeft(QPoint(0, 0));
-      QProxyStyle::drawPrimitive(element, &at_origin, &into, widget);
-    }
-    painter->drawPixmap(frame->rect.topLeft(), picture);
-    // A field shows few looks (focused or not, enabled or not): the oldest
-    // goes when a new one comes beyond those.
-    if (panels_.size() >= kPanels) {
-      panels_.erase(panels_.begin());
-    }
-    panels_.emplace_back(key, std::move(picture));
-  }
-
  private:
-  // What a panel's picture depends on.
-  struct Panel {
-    QSize size;
-    qreal ratio;
-    unsigned state;
-    int line_width;
-    int mid_line_width;
-    unsigned features;
-    Qt::LayoutDirection direction;
-    QPalette::ColorGroup group;
-    qint64 palette;
-    bool operator==(const Panel&) const = default;
-  };
-  static constexpr std::size_t kPanels = 4;
-
   const TextField& field_;
-  mutable std::vector<std::pair<Panel, QPixmap>> panels_;
 };
 
 }  // namespace
