@@ -55,3 +55,19 @@ function(vellumbrix_layer_tests label)
     PROPERTIES LABELS "${labels}" ENVIRONMENT "${ARG_ENVIRONMENT}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Code that runs once, at start or at a save (reading the settings, the
+# resources, the names a reader gets), built for size where the build
+# optimises: it stays in the process's memory for as long as the window is
+# open, and its speed is never felt. Given sources only, or the whole target.
+#
+#   vellumbrix_size_optimised(<target> [SOURCES <files...>])
+function(vellumbrix_size_optimised target)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  set(flag "$<$<NOT:$<CONFIG:Debug>>:-Os>")
+  if(ARG_SOURCES)
+    set_property(SOURCE ${ARG_SOURCES} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS "${flag}")
+  else()
+    target_compile_options(${target} PRIVATE "${flag}")
+  endif()
+endfunction()
