@@ -17,7 +17,8 @@
 #           the next start in that user's copy, then `apt remove` leaves none
 #           of its files and `apt purge` still finds it to purge.
 # Each installed package's Installed-Size is checked against its files.
-# Needs root and Debian's package repository; prints how long each step took.
+# Needs root and Debian's package repository; prints how long each step took
+# and the processor time spent so far.
 # Usage: packaging/tests/fresh_root_test.sh [--reproducible | folder holding the built .debs]
 #        (without a folder, the packages are built in the build root)
 set -euo pipefail
@@ -33,7 +34,10 @@ version=$(sed -n '1s/^vellumbrix (\([^)]*\)).*/\1/p' debian/changelog)
 source app/tests/window/xvfb.sh
 
 start=$SECONDS
-step() { echo "== $(( SECONDS - start ))s: $*"; }
+# The processor seconds of the test's commands that have ended (user and
+# system, from /proc: cutime and cstime, in clock ticks).
+cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ print int(($16 + $17) / tick) }' "/proc/$$/stat"; }
+step() { echo "== $(( SECONDS - start ))s, $(cpu_seconds) processor s: $*"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 reproducible=
