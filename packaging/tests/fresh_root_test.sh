@@ -179,7 +179,7 @@ if [ -z "$debs" ]; then
   fi
   step "build: scripts/package.sh with the tests, in /out/ of the build root"
   in_root bash -c 'cd /src && scripts/package.sh /out' >>"$work/build.log" 2>&1 ||
-    { tail -40 "$work/build.log" >&2; fail "scripts/package.sh in a fresh root"; }
+    { tail -40 "$work/build.log" >&2; fail "the build root's build (with the tests, in /out/)"; }
   debs="$work/debs"
   mkdir "$debs"
   cp "$root"/out/*.deb "$debs/"
