@@ -80,8 +80,8 @@ debootstrap --variant=minbase bookworm "$work/pristine" "$mirror" >"$work/deboot
 chroot "$work/pristine" apt-get update -qq
 
 # A fresh copy of the pristine root (or of the one named by the second
-# argument), with /proc and /dev; sets $root. Only the root's own file system is copied,
-# not what is mounted on it.
+# argument), with /proc and /dev; sets $root. Only the root's own file
+# system is copied, not what is mounted on it.
 new_root() {
   root="$work/$1"
   cp -a --one-file-system "$work/${2:-pristine}" "$root"
