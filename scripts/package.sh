@@ -6,12 +6,19 @@
 # packages. First installs what debian/control's Build-Depends lists and
 # nothing more (apt-get build-dep), and lintian; then builds in a copy of
 # the tree, <folder>/vellumbrix-<version>, since dpkg-buildpackage writes
-# beside the folder it builds; then checks it all with lintian --pedantic.
-# Usage: scripts/package.sh [folder]
+# beside the folder it builds; then checks it all with lintian --pedantic,
+# but with --no-lintian: for a build that is only compared, byte for byte,
+# with one that was checked (lintian would find the same).
+# Usage: scripts/package.sh [--no-lintian] [folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+lintian=lintian
+if [ "${1:-}" = --no-lintian ]; then
+  lintian=
+  shift
+fi
 out=$(realpath -m "${1:-build/package}")
-scripts/deps.sh dpkg-dev lintian
+scripts/deps.sh dpkg-dev $lintian
 scripts/deps.sh --build-depends
 
 version=$(dpkg-parsechangelog -S Version)
@@ -38,6 +45,8 @@ epoch=$(dpkg-parsechangelog -S Timestamp)
   --exclude="vellumbrix-$upstream/debian" "vellumbrix-$upstream" | xz -9 >"vellumbrix_$upstream.orig.tar.xz")
 (cd "$tree" && dpkg-buildpackage -us -uc -jauto)
 changes="$out/vellumbrix_${version}_$(dpkg-architecture -q DEB_HOST_ARCH).changes"
-lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$changes"
+if [ -n "$lintian" ]; then
+  lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$changes"
+fi
 echo "packages in $out:"
 (cd "$out" && ls ./*.dsc ./*.deb ./*.changes)

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # The Debian packages on fresh Debian 12 roots, debootstrapped once (minbase
 # bookworm) and copied for each step:
-#   build:  scripts/package.sh in a root of its own, which installs only the
-#           Build-Depends (and lintian) before dpkg-buildpackage;
+#   build:  scripts/package.sh in a root of its own, with the tests, in a
+#           root that holds only the Build-Depends (and lintian);
+#   again:  with --reproducible, beside the build a second one without the
+#           tests in a copy of the build root taken before it built, in a
+#           folder of another name and depth (the same packages installed,
+#           only the folder differs): the packages of both are byte for byte
+#           the same (reproducible_test.sh's comparison, with diffoscope's
+#           account of a difference);
 #   calc:   vellumbrix-calc installed alone: it solves, it brought in no Qt
 #           and no X library, and purging it leaves none of its files;
 #   window: vellumbrix installed alone with its Recommends: --version without
@@ -11,11 +17,13 @@
 #           the next start in that user's copy, then `apt remove` leaves none
 #           of its files and `apt purge` still finds it to purge.
 # Each installed package's Installed-Size is checked against its files.
-# Needs root and Debian's package repository; prints how long each step took.
-# Usage: packaging/tests/fresh_root_test.sh [folder holding the built .debs]
-#        (without one, the packages are built in the build root)
+# Needs root and Debian's package repository; prints how long each step took
+# and the processor time spent so far.
+# Usage: packaging/tests/fresh_root_test.sh [--reproducible | folder holding the built .debs]
+#        (without a folder, the packages are built in the build root)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source packaging/tests/same_debs.sh
 [ "$(id -u)" -eq 0 ] || { echo "fresh_root_test: needs root (debootstrap, chroot)" >&2; exit 1; }
 scripts/deps.sh debootstrap xvfb xauth xdotool
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
@@ -26,17 +34,32 @@ version=$(sed -n '1s/^vellumbrix (\([^)]*\)).*/\1/p' debian/changelog)
 source app/tests/window/xvfb.sh
 
 start=$SECONDS
-step() { echo "== $(( SECONDS - start ))s: $*"; }
+# The processor seconds of the test's commands that have ended (user and
+# system, from /proc: cutime and cstime, in clock ticks).
+cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ print int(($16 + $17) / tick) }' "/proc/$$/stat"; }
+step() { echo "== $(( SECONDS - start ))s, $(cpu_seconds) processor s: $*"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+reproducible=
+if [ "${1:-}" = --reproducible ]; then
+  reproducible=1
+  shift
+fi
 debs=${1:-}
 [ -z "$debs" ] || debs=$(realpath "$debs")
+[ -z "$debs" ] || [ -z "$reproducible" ] || fail "--reproducible builds the packages itself: no folder"
 work=$(mktemp -d)
 roots=()
 app_pid=
+again_pid=
 # Unmounts before removing, and removes nothing while a mount is left.
 unmount_roots() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  # The second build is a session of its own: all of it ends here.
+  if [ -n "$again_pid" ]; then
+    kill -- "-$again_pid" 2>/dev/null || true
+    wait "$again_pid" 2>/dev/null || true
+  fi
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   for root in "${roots[@]}"; do
     for m in "$root/tmp/.X11-unix" "$root/dev/pts" "$root/dev" "$root/proc"; do
@@ -56,10 +79,12 @@ debootstrap --variant=minbase bookworm "$work/pristine" "$mirror" >"$work/deboot
   { tail -20 "$work/debootstrap.log" >&2; fail "debootstrap"; }
 chroot "$work/pristine" apt-get update -qq
 
-# A fresh copy of the pristine root, with /proc and /dev; sets $root.
+# A fresh copy of the pristine root (or of the one named by the second
+# argument), with /proc and /dev; sets $root. Only the root's own file
+# system is copied, not what is mounted on it.
 new_root() {
   root="$work/$1"
-  cp -a "$work/pristine" "$root"
+  cp -a --one-file-system "$work/${2:-pristine}" "$root"
   roots+=("$root")
   mount -t proc proc "$root/proc"
   mount --bind /dev "$root/dev"
@@ -129,14 +154,44 @@ if [ -z "$debs" ]; then
   checker=$(installed_kib)
   mkdir "$root/src"
   tar -c --exclude=./build --exclude=./.git --exclude='./obj-*' . | tar -x -C "$root/src"
-  in_root bash -c 'cd /src && scripts/package.sh /out' >"$work/build.log" 2>&1 ||
-    { tail -40 "$work/build.log" >&2; fail "scripts/package.sh in a fresh root"; }
+  # What scripts/package.sh installs first, here before it so that the
+  # second build's root is a copy with the same packages.
+  in_root bash -c 'cd /src && scripts/deps.sh --build-depends' >"$work/build.log" 2>&1 ||
+    { tail -40 "$work/build.log" >&2; fail "the Build-Depends in a fresh root"; }
   echo "installed: $(( ($(installed_kib) - checker) / 1024 )) MiB for the Build-Depends," \
     "$(( (checker - before) / 1024 )) MiB for dpkg-dev and lintian"
+  if [ -n "$reproducible" ]; then
+    build_root=$root
+    # The downloaded packages are not needed again, nor copied.
+    in_root apt-get clean
+    new_root again build
+    rm -rf "$root/src"
+    again_src=/var/tmp/again/source
+    again_out=/var/tmp/again/packages/bookworm
+    mkdir -p "$root$again_src"
+    tar -c -C "$build_root/src" . | tar -x -C "$root$again_src"
+    step "again: scripts/package.sh without the tests, in $again_out/ of a copy of the build root"
+    setsid chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+      DEB_BUILD_OPTIONS=nocheck bash -c "cd $again_src && scripts/package.sh --no-lintian $again_out" \
+      >"$work/again.log" 2>&1 &
+    again_pid=$!
+    root=$build_root
+  fi
+  step "build: scripts/package.sh with the tests, in /out/ of the build root"
+  in_root bash -c 'cd /src && scripts/package.sh /out' >>"$work/build.log" 2>&1 ||
+    { tail -40 "$work/build.log" >&2; fail "the build root's build (with the tests, in /out/)"; }
   debs="$work/debs"
   mkdir "$debs"
   cp "$root"/out/*.deb "$debs/"
   ls "$debs"
+  if [ -n "$reproducible" ]; then
+    step "again: waiting for the second build, then the two compared"
+    status=0
+    wait "$again_pid" || status=$?
+    again_pid=
+    [ "$status" = 0 ] || { tail -40 "$work/again.log" >&2; fail "the second build (without the tests, in $again_out/)"; }
+    same_debs "$debs" "$work/again$again_out"
+  fi
 fi
 for name in vellumbrix vellumbrix-calc vellumbrix-dbgsym vellumbrix-calc-dbgsym; do
   [ -f "$debs/${name}_${version}_amd64.deb" ] || fail "no ${name}_${version}_amd64.deb in $debs"
