@@ -17,6 +17,34 @@ function(vellumbrix_strict_fp target)
   endif()
 endfunction()
 
+# Whether the build optimises: the last -O of CMAKE_CXX_FLAGS and the build
+# type's flags (Debian's package build puts its -O2 in CMAKE_CXX_FLAGS, with
+# the build type None) is not -O0.
+set(vellumbrix_build_optimises OFF)
+string(TOUPPER "${CMAKE_BUILD_TYPE}" vellumbrix_build_type)
+string(REGEX MATCHALL "(^| )-O[^ ]*" vellumbrix_o_flags
+       "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${vellumbrix_build_type}}")
+if(vellumbrix_o_flags)
+  list(GET vellumbrix_o_flags -1 vellumbrix_o_flag)
+  string(STRIP "${vellumbrix_o_flag}" vellumbrix_o_flag)
+  if(NOT vellumbrix_o_flag STREQUAL "-O0")
+    set(vellumbrix_build_optimises ON)
+  endif()
+endif()
+
+# A program of the tests (a test executable, or a helper the tests run): its
+# own sources at -Og where the build optimises. The tests' code is mostly
+# GoogleTest's macros and templates, which -O2 spends most of a test
+# program's build time on and which run only once; the libraries under test
+# keep the build's flags, so that what is tested is what ships. The option
+# comes after the build type's -O2 on the command line, and the last -O
+# wins; -g stays as the build has it.
+function(vellumbrix_test_program target)
+  if(vellumbrix_build_optimises)
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
+endfunction()
+
 # A test executable <label>_tests for one layer, built from the given sources
 # and linked to the given libraries, its cases registered with CTest under
 # <label>, or under LABELS instead when given. MAIN names the target that
@@ -42,6 +70,7 @@ function(vellumbrix_layer_tests label)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest ${ARG_MAIN})
   vellumbrix_warnings(${exe})
+  vellumbrix_test_program(${exe})
   # One label: a list does not survive gtest_discover_tests' PROPERTIES.
   set(labels ${label})
   if(ARG_LABELS)
