@@ -17,18 +17,89 @@ function(vellumbrix_strict_fp target)
   endif()
 endfunction()
 
+# Whether the build optimises: the last -O of CMAKE_CXX_FLAGS and the build
+# type's flags (Debian's package build puts its -O2 in CMAKE_CXX_FLAGS, with
+# the build type None) is not -O0.
+set(vellumbrix_build_optimises OFF)
+string(TOUPPER "${CMAKE_BUILD_TYPE}" vellumbrix_build_type)
+string(REGEX MATCHALL "(^| )-O[^ ]*" vellumbrix_o_flags
+       "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${vellumbrix_build_type}}")
+if(vellumbrix_o_flags)
+  list(GET vellumbrix_o_flags -1 vellumbrix_o_flag)
+  string(STRIP "${vellumbrix_o_flag}" vellumbrix_o_flag)
+  if(NOT vellumbrix_o_flag STREQUAL "-O0")
+    set(vellumbrix_build_optimises ON)
+  endif()
+endif()
+
+# A program of the tests (a test executable, or a helper the tests run): its
+# own sources at -Og where the build optimises. The tests' code is mostly
+# GoogleTest's macros and templates, which -O2 spends most of a test
+# program's build time on and which run only once; the libraries under test
+# keep the build's flags, so that what is tested is what ships. The option
+# comes after the build type's -O2 on the command line, and the last -O
+# wins; -g stays as the build has it.
+function(vellumbrix_test_program target)
+  if(vellumbrix_build_optimises)
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
+endfunction()
+
+# The headers every test source would parse again: GoogleTest's and the
+# standard library's that the tests use most, and for the tests of the Qt
+# view Qt's widgets and QTest as well.
+set(vellumbrix_test_headers
+  <gtest/gtest.h> <algorithm> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
+  <functional> <map> <memory> <optional> <set> <sstream> <string> <string_view> <utility>
+  <vector>)
+set(vellumbrix_test_qt_headers
+  <QAbstractItemView> <QApplication> <QCheckBox> <QClipboard> <QComboBox> <QDialog> <QImage>
+  <QLabel> <QLineEdit> <QMenu> <QMessageBox> <QPushButton> <QTest> <QTimer>)
+
+# A test executable's sources compiled with those headers precompiled: one
+# precompiled header for all the test executables without Qt, made by the
+# first of them and used by the others (REUSE_FROM: their flags are the same,
+# and GCC refuses a precompiled header made with other flags: -Winvalid-pch,
+# an error with VELLUMBRIX_WERROR). With QT, Qt's headers too, one for the
+# Qt tests of each folder: Qt's test module defines the folder's paths
+# (QT_TESTCASE_BUILDDIR), which its header reads. Only test executables:
+# clang-tidy reads the program's own sources with their compile commands,
+# and a GCC precompiled header is nothing it can read.
+function(vellumbrix_test_pch target)
+  cmake_parse_arguments(ARG "QT" "" "" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vellumbrix_test_pch(${target}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(ARG_QT)
+    get_property(owner DIRECTORY PROPERTY VELLUMBRIX_TEST_QT_PCH)
+  else()
+    get_property(owner GLOBAL PROPERTY VELLUMBRIX_TEST_PCH)
+  endif()
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  elseif(ARG_QT)
+    target_precompile_headers(${target} PRIVATE ${vellumbrix_test_headers}
+                              ${vellumbrix_test_qt_headers})
+    set_property(DIRECTORY PROPERTY VELLUMBRIX_TEST_QT_PCH ${target})
+  else()
+    target_precompile_headers(${target} PRIVATE ${vellumbrix_test_headers})
+    set_property(GLOBAL PROPERTY VELLUMBRIX_TEST_PCH ${target})
+  endif()
+endfunction()
+
 # A test executable <label>_tests for one layer, built from the given sources
 # and linked to the given libraries, its cases registered with CTest under
 # <label>, or under LABELS instead when given. MAIN names the target that
 # gives main() (default: GoogleTest's own). EXCLUDE leaves the cases that
 # match a gtest filter pattern out of this registration (the caller
-# registers them itself, with properties of their own).
+# registers them itself, with properties of their own). QT: the tests use Qt
+# (their precompiled header has Qt's headers).
 #
 #   vellumbrix_layer_tests(<label> SOURCES <files...> LIBS <libs...>
 #                          [MAIN <target>] [LABELS <label>] [ENVIRONMENT <VAR=value...>]
-#                          [EXCLUDE <pattern>])
+#                          [EXCLUDE <pattern>] [QT])
 function(vellumbrix_layer_tests label)
-  cmake_parse_arguments(ARG "" "MAIN;EXCLUDE" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "MAIN;EXCLUDE" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vellumbrix_layer_tests(${label}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -42,6 +113,12 @@ function(vellumbrix_layer_tests label)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest ${ARG_MAIN})
   vellumbrix_warnings(${exe})
+  vellumbrix_test_program(${exe})
+  if(ARG_QT)
+    vellumbrix_test_pch(${exe} QT)
+  else()
+    vellumbrix_test_pch(${exe})
+  endif()
   # One label: a list does not survive gtest_discover_tests' PROPERTIES.
   set(labels ${label})
   if(ARG_LABELS)
