@@ -118,8 +118,8 @@ struct KeyTimes {
 
 // One key: pressed, timed to the first damage, released, settled, timed to
 // the last damage. Empty when the window drew nothing.
-std::optional<KeyTimes> MeasureKey(const Connection& x, xcb_damage_damage_t damage, xcb_keycode_t key,
-                               std::chrono::milliseconds settle) {
+std::optional<KeyTimes> MeasureKey(const Connection& x, xcb_damage_damage_t damage,
+                                   xcb_keycode_t key, std::chrono::milliseconds settle) {
   Repair(x, damage);
   Fake(x, XCB_KEY_PRESS, key);
   // The clock starts before the request leaves: on one core the server and

@@ -25,8 +25,8 @@ void AddPicture(QIcon& icon, const QImage& image) {
 // Each picture of `from` at twice its size, where `icon` has none of it.
 void AddDoubled(QIcon& icon, const QIcon& from) {
   for (const QSize& size : from.availableSizes()) {
-    AddPicture(icon, from.pixmap(size, 1.0).toImage().scaled(size * kScaleTwo, Qt::IgnoreAspectRatio,
-                                                             Qt::FastTransformation));
+    AddPicture(icon, from.pixmap(size, 1.0).toImage().scaled(
+                         size * kScaleTwo, Qt::IgnoreAspectRatio, Qt::FastTransformation));
   }
 }
 
