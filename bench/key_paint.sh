@@ -66,14 +66,11 @@ run() {
   [ -n "$id" ] || { echo "no window from $1:" >&2; cat "$work/stderr" >&2; kill "$pid" 2>/dev/null; return 1; }
   sleep 0.5
   xdotool windowfocus --sync "$id"
-  # The seconds edit's centre: (61, 50) of the 183 x 129 dialog units of
-  # the client area (base units 7 x 13), below the caption the calculator
-  # draws itself.
-  local w h client top
-  eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(WIDTH|HEIGHT)=')"
-  w=$WIDTH h=$HEIGHT client=$(((129 * 13 + 4) / 8))
-  top=$((h > client ? h - client : 0))
-  xdotool mousemove --window "$id" $((w * 61 / 183)) $((top + client * 50 / 129)) click 1
+  # The seconds edit's centre (44, 43, 34 x 14 dialog units), below the
+  # caption the calculator draws itself.
+  local px py
+  read -r px py <<<"$(control_point "$id" 44 43 34 14)"
+  xdotool mousemove --window "$id" "$px" "$py" click 1
   # Both fields hold 540 (the calculator's from its settings file), the
   # caret at the end.
   [ "$1" = "$bare" ] && xdotool type 540
