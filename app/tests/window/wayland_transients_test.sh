@@ -12,13 +12,25 @@ main="Vellumbrix for making DVD"
 
 start_weston
 # Under the sanitizers: full stacks for the leaks, so that those of the
-# Wayland client libraries can be told apart from the program's.
+# Wayland client libraries can be told apart from the program's (Mesa's
+# EGL driver is unloaded by then: its frames name no module), and the
+# Wayland libraries' suppressions beside the build's own. The leak checker
+# reads one suppressions file, the last one named, so the two are joined.
+# The full stacks make the journeys take about 40 times as long.
+deadline=20
 if [ -n "${ASAN_OPTIONS:-}" ]; then
   export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
-  export LSAN_OPTIONS="suppressions=$(dirname "$0")/wayland_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  supp=$(sed -n -E 's/(^|.*:)suppressions=([^:]*).*/\2/p' <<<"${LSAN_OPTIONS:-}")
+  cat ${supp:+"$supp"} "$(dirname "$0")/wayland_lsan.supp" >"$WORK/lsan.supp"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$WORK/lsan.supp"
+  deadline=200
 fi
-WAYLAND_DEBUG=client "$tests" >"$WORK/tests.out" 2>"$WORK/protocol.log" ||
-  fail "the journeys failed under Wayland: $(cat "$WORK/tests.out")
+status=0
+WAYLAND_DEBUG=client timeout -k 5 "$deadline" "$tests" >"$WORK/tests.out" 2>"$WORK/protocol.log" ||
+  status=$?
+[ "$status" != 124 ] || fail "the journeys did not end within $deadline s under Wayland; so far:
+$(cat "$WORK/tests.out")"
+[ "$status" = 0 ] || fail "the journeys failed under Wayland: $(cat "$WORK/tests.out")
 what the program said besides the protocol:
 $(grep -v -E '^\[ *[0-9.]+\] ' "$WORK/protocol.log" | tail -n 40)"
 grep -q 'PASSED' "$WORK/tests.out" || fail "no journey ran: $(cat "$WORK/tests.out")"
