@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -94,6 +96,14 @@ TEST(Resources, AboutBoxStringsAndIcon) {
   EXPECT_EQ(icon->PixelAt(0, 0) >> 24, 0U) << "transparent corner";
   EXPECT_EQ(icon->PixelAt(13, 13) >> 24, 0U) << "the disc's hole";
   EXPECT_EQ(icon->PixelAt(24, 22) >> 24, 0xFFU) << "the calculator";
+  // The picture in one pass is the picture pixel by pixel.
+  const std::vector<std::uint32_t> pixels = icon->Pixels();
+  ASSERT_EQ(pixels.size(), 32U * 32U);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      ASSERT_EQ(pixels[static_cast<std::size_t>(y * 32 + x)], icon->PixelAt(x, y)) << x << "," << y;
+    }
+  }
 }
 
 // What a reader is told of the main window, read off its layout: each field

@@ -1,6 +1,7 @@
 // The resources as data: an icon's pixels, and the resource set's lookups.
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/resources.h"
@@ -21,28 +22,38 @@ const std::uint32_t* ColourOf(const Icon& icon, std::string_view key) {
 
 }  // namespace
 
-bool Icon::IsValid() const {
+bool Icon::IsValid() const { return !Pixels().empty(); }
+
+std::vector<std::uint32_t> Icon::Pixels() const {
   if (width <= 0 || height <= 0 || chars_per_pixel <= 0 ||
       rows.size() != static_cast<std::size_t>(height)) {
-    return false;
+    return {};
   }
   const auto key_length = static_cast<std::size_t>(chars_per_pixel);
-  for (const auto& entry : palette) {
-    if (entry.first.size() != key_length) {
-      return false;
+  // Each key's colour; of keys given twice the first counts, as for PixelAt.
+  std::unordered_map<std::string_view, std::uint32_t> colours;
+  colours.reserve(palette.size());
+  for (const auto& [name, colour] : palette) {
+    if (name.size() != key_length) {
+      return {};
     }
+    colours.emplace(name, colour);
   }
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(width) * rows.size());
   for (const std::string& row : rows) {
     if (row.size() != key_length * static_cast<std::size_t>(width)) {
-      return false;
+      return {};
     }
     for (std::size_t at = 0; at < row.size(); at += key_length) {
-      if (ColourOf(*this, std::string_view(row).substr(at, key_length)) == nullptr) {
-        return false;
+      const auto found = colours.find(std::string_view(row).substr(at, key_length));
+      if (found == colours.end()) {
+        return {};
       }
+      pixels.push_back(found->second);
     }
   }
-  return true;
+  return pixels;
 }
 
 std::uint32_t Icon::PixelAt(int x, int y) const {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/cstring.h"
@@ -164,9 +166,27 @@ TEST(ResourcesTest, IconsArePicturesAndSharedHandles) {
   EXPECT_EQ(icon.PixelAt(1, 0), 0U);
   EXPECT_EQ(icon.PixelAt(2, 1), 0xFFFF0000U);
   EXPECT_EQ(icon.PixelAt(3, 0), 0U);  // outside
-  Icon broken = icon;
-  broken.rows[1] = "  b.x.";  // an unknown key
-  EXPECT_FALSE(broken.IsValid());
+  EXPECT_EQ(icon.Pixels(), (std::vector<std::uint32_t>{0xFFFF0000U, 0U, 0xFF0000FFU, 0U,
+                                                       0xFF0000FFU, 0xFFFF0000U}));
+  // Of a key given twice the first colour counts, for one pixel as for all.
+  Icon twice = icon;
+  twice.palette.push_back({"r.", 0xFF00FF00});
+  EXPECT_EQ(twice.Pixels(), icon.Pixels());
+  EXPECT_EQ(twice.PixelAt(0, 0), 0xFFFF0000U);
+  for (const auto& [what, broken_row] :
+       {std::pair{"an unknown key", "  b.x."}, std::pair{"a row too short", "  b."},
+        std::pair{"a row too long", "  b.r.  "}}) {
+    Icon broken = icon;
+    broken.rows[1] = broken_row;
+    EXPECT_FALSE(broken.IsValid()) << what;
+    EXPECT_TRUE(broken.Pixels().empty()) << what;
+  }
+  Icon short_key = icon;
+  short_key.palette.push_back({"x", 0xFF00FF00});
+  EXPECT_FALSE(short_key.IsValid()) << "a key of another length";
+  Icon missing_row = icon;
+  missing_row.rows.pop_back();
+  EXPECT_FALSE(missing_row.IsValid()) << "a row missing";
 
   auto set = std::make_shared<ResourceSet>();
   set->AddIcon(icon);

@@ -2,6 +2,10 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace platform::qt {
 
@@ -33,14 +37,16 @@ void AddDoubled(QIcon& icon, const QIcon& from) {
 }  // namespace
 
 QImage IconImage(const Icon& icon) {
-  if (!icon.IsValid() || icon.width <= 0 || icon.height <= 0) {
+  const std::vector<std::uint32_t> pixels = icon.Pixels();
+  if (pixels.empty()) {
     return {};
   }
   QImage image(icon.width, icon.height, QImage::Format_ARGB32);
+  const auto width = static_cast<std::size_t>(icon.width);
   for (int y = 0; y < icon.height; ++y) {
-    for (int x = 0; x < icon.width; ++x) {
-      image.setPixel(x, y, icon.PixelAt(x, y));  // 0xAARRGGBB, as QRgb
-    }
+    // 0xAARRGGBB, as QRgb
+    std::memcpy(image.scanLine(y), &pixels[static_cast<std::size_t>(y) * width],
+                width * sizeof(std::uint32_t));
   }
   return image;
 }

@@ -88,6 +88,9 @@ struct Icon {
   // The colour at (x, y), 0 (transparent) outside the picture or for an
   // unknown key.
   [[nodiscard]] std::uint32_t PixelAt(int x, int y) const;
+  // Every pixel's colour, row by row (as PixelAt gives them), in one pass;
+  // empty when the picture is not valid.
+  [[nodiscard]] std::vector<std::uint32_t> Pixels() const;
 };
 
 // The resources of one application, looked up by number.
