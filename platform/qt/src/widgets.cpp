@@ -201,7 +201,9 @@ void TextField::HideSelection(bool hide) {
 
 ComboBox::ComboBox(WidgetInput& input, HWND combo, QWidget* parent)
     : QComboBox(parent), input_(input), combo_(combo), field_(new TextField(combo, this)) {
-  setEditable(true);
+  // The field makes the box editable: setEditable(true) would first make a
+  // line edit of Qt's own (and the list) for this one to replace. The list
+  // is made when it first opens.
   setLineEdit(field_);
   // Qt makes the item the field names current when the field's editing
   // finishes (the focus leaves it); the current item is the model's.
