@@ -34,8 +34,13 @@ bool CaptionBar::Wanted(DWORD style) {
          (platform.startsWith(QLatin1String("wayland")) || platform == QLatin1String("xcb"));
 }
 
+// Measured in the window's font, whose face is loaded already, not in the
+// bold one the title is drawn in, which would then be looked up before the
+// window shows instead of at its first paint: a family's bold face is of
+// its regular face's height, or within a pixel of it (the same face
+// emboldened where it has none), and the title is drawn centred.
 int CaptionBar::HeightFor(const QFont& font) {
-  return std::max(QFontMetrics(CaptionFont(font)).height(), kSmallIcon) + 2 * kPadding;
+  return std::max(QFontMetrics(font).height(), kSmallIcon) + 2 * kPadding;
 }
 
 CaptionBar::CaptionBar(DWORD style, std::function<void(QPoint)> menu, std::function<void()> close,
