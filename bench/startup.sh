@@ -72,15 +72,24 @@ for i in "${!others[@]}"; do
   : >"$work/other$i.txt"
   measure "$work/other$i/Vellumbrix.EXE" >/dev/null
 done
-for _ in $(seq "$runs"); do
+# Each round runs every program once, in turns that swap from round to
+# round (the bare dialog first in every other one), so that no program
+# always follows the same one.
+for round in $(seq "$runs"); do
+  if ((round % 2 == 0)); then
+    measure "$bare" >>"$work/bare.txt"
+    sleep 0.5
+  fi
   measure "$work/Vellumbrix.EXE" >>"$work/app.txt"
-  sleep 0.5
-  measure "$bare" >>"$work/bare.txt"
   sleep 0.5
   for i in "${!others[@]}"; do
     measure "$work/other$i/Vellumbrix.EXE" >>"$work/other$i.txt"
     sleep 0.5
   done
+  if ((round % 2 == 1)); then
+    measure "$bare" >>"$work/bare.txt"
+    sleep 0.5
+  fi
 done
 
 app_ms=$(awk '{ print $1 / 1000 }' "$work/app.txt" | median)
@@ -89,13 +98,17 @@ app_kb=$(awk '{ print $2 }' "$work/app.txt" | median)
 bare_kb=$(awk '{ print $2 }' "$work/bare.txt" | median)
 printf 'runs each:            %d\n' "$runs"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-printf 'start-up (median ms): Vellumbrix.EXE %.1f, bare dialog %.1f, ratio %s\n' \
-  "$app_ms" "$bare_ms" "$(ratio "$app_ms" "$bare_ms")"
+# The median of each round's own ratio to the bare dialog, which the
+# machine's slower and faster minutes touch less than the ratio of medians.
+round_ratio() { paste -d' ' "$1" "$work/bare.txt" | awk '{ print $1 / $3 }' | median; }
+printf 'start-up (median ms): Vellumbrix.EXE %.1f, bare dialog %.1f, ratio %s (rounds: %s)\n' \
+  "$app_ms" "$bare_ms" "$(ratio "$app_ms" "$bare_ms")" "$(ratio "$(round_ratio "$work/app.txt")" 1)"
 printf 'peak RSS (median KiB): Vellumbrix.EXE %d, bare dialog %d, ratio %s\n' \
   "$app_kb" "$bare_kb" "$(ratio "$app_kb" "$bare_kb")"
 for i in "${!others[@]}"; do
   o_ms=$(awk '{ print $1 / 1000 }' "$work/other$i.txt" | median)
   o_kb=$(awk '{ print $2 }' "$work/other$i.txt" | median)
-  printf '%s: start-up %.1f ms, ratio %s; peak RSS %d KiB, ratio %s\n' "${others[$i]}" \
-    "$o_ms" "$(ratio "$o_ms" "$bare_ms")" "$o_kb" "$(ratio "$o_kb" "$bare_kb")"
+  printf '%s: start-up %.1f ms, ratio %s (rounds: %s); peak RSS %d KiB, ratio %s\n' \
+    "${others[$i]}" "$o_ms" "$(ratio "$o_ms" "$bare_ms")" \
+    "$(ratio "$(round_ratio "$work/other$i.txt")" 1)" "$o_kb" "$(ratio "$o_kb" "$bare_kb")"
 done
