@@ -255,7 +255,8 @@ ReplaceResult ReplaceFile(const std::string& path, std::string_view text,
       (info.st_uid != old_info.st_uid || info.st_gid != old_info.st_gid)) {
     // Only where CanKeepOwner said so does a write come here; should the
     // change be refused all the same, the text is still saved.
-    static_cast<void>(::fchown(fd, old_info.st_uid, old_info.st_gid));
+    const int kept = ::fchown(fd, old_info.st_uid, old_info.st_gid);
+    static_cast<void>(kept);
   }
   if (::fchmod(fd, old_info.st_mode & 07777) != 0) {
     return ReplaceResult::kFailed;

@@ -57,11 +57,11 @@ TEST(ProfileInPlace, WritesInPlaceWhereReplacingWouldLoseSomething) {
       {"a file with a second link", false,
        [](const std::string& folder, const std::string& file) {
          ::chmod(file.c_str(), 0666);
-         ::link(file.c_str(), (folder + "/other.ini").c_str());
+         ASSERT_EQ(::link(file.c_str(), (folder + "/other.ini").c_str()), 0);
        }},
       {"a group-writable file of another user", true,
        [](const std::string& /*folder*/, const std::string& file) {
-         ::chown(file.c_str(), 0, profile_test::kOtherGroup);
+         ASSERT_EQ(::chown(file.c_str(), 0, profile_test::kOtherGroup), 0);
          ::chmod(file.c_str(), 0664);
        }},
   };

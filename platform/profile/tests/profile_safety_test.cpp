@@ -144,7 +144,7 @@ TEST(ProfileNoPlace, MissingFoldersAreMadeForTheUserOnly) {
   const Install install;
   const std::string base = install.dir / "home";
   ::mkdir(base.c_str(), 0755);
-  ::chown(base.c_str(), kOtherUser, kOtherGroup);
+  EXPECT_EQ(::chown(base.c_str(), kOtherUser, kOtherGroup), 0);
   const std::string config = base + "/a/b/config";
   const Outcome outcome = SaveAsUser(install, config, base);
   EXPECT_EQ(outcome.status, 0) << outcome.error;
@@ -164,10 +164,10 @@ std::string OpenFolder(const Install& install, uid_t owner) {
   const std::string config = install.dir / "config";
   const std::string folder = config + "/vellumbrix";
   ::mkdir(config.c_str(), 0755);
-  ::chown(config.c_str(), kOtherUser, kOtherGroup);
+  EXPECT_EQ(::chown(config.c_str(), kOtherUser, kOtherGroup), 0);
   ::mkdir(folder.c_str(), 0777);
   ::chmod(folder.c_str(), 0777);
-  ::chown(folder.c_str(), owner, kOtherGroup);
+  EXPECT_EQ(::chown(folder.c_str(), owner, kOtherGroup), 0);
   return folder;
 }
 
@@ -205,7 +205,7 @@ TEST(ProfileUnsafeFolder, ALinkAnotherUserPlantedIsNotFollowed) {
     // The user's own file elsewhere (their ~/.bashrc).
     const std::string victim = install.dir / "bashrc";
     WriteBytes(victim, "alias ls='ls -F'\n");
-    ::chown(victim.c_str(), kOtherUser, kOtherGroup);
+    EXPECT_EQ(::chown(victim.c_str(), kOtherUser, kOtherGroup), 0);
     const std::string link = folder + "/Vellumbrix.INI";
     ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
     ASSERT_EQ(::lchown(link.c_str(), planter, kOtherGroup), 0);
@@ -243,7 +243,7 @@ TEST(ProfileAttributes, AReplacingSaveKeepsTheAccessListAndTheAttributes) {
   const ScratchDir dir;
   const std::string path = dir / "Vellumbrix.INI";
   WriteBytes(path, "[Value]\r\nPer=3\r\n");
-  ::chown(path.c_str(), 0, kOtherGroup);
+  EXPECT_EQ(::chown(path.c_str(), 0, kOtherGroup), 0);
   ::chmod(path.c_str(), 0600);
   // One user may read and write it; the group may not.
   ASSERT_EQ(std::system(("setfacl -m u:" + std::to_string(kOtherUser) + ":rw " + path).c_str()), 0);
@@ -296,7 +296,7 @@ TEST(ProfileAttributes, AnAttributeTheUserMayNotSetIsKeptByWritingInPlace) {
   const ScratchDir dir;
   const std::string path = dir / "Vellumbrix.INI";
   WriteBytes(path, "[Value]\r\nPer=3\r\n");
-  ::chown(path.c_str(), kOtherUser, kOtherGroup);
+  EXPECT_EQ(::chown(path.c_str(), kOtherUser, kOtherGroup), 0);
   // Only a privileged process may set an attribute of this name space.
   if (::setxattr(path.c_str(), "security.vellumbrix", "kept", 4, 0) != 0) {
     GTEST_SKIP() << "the file system takes no security attributes";
@@ -344,7 +344,7 @@ TEST(ProfileFirstSave, AKillLeavesNoCopyOrAWholeOne) {
   const std::string copy = config + "/vellumbrix/Vellumbrix.INI";
   ::mkdir(folder.c_str(), 0777);
   ::mkdir(config.c_str(), 0700);
-  ::chown(config.c_str(), kOtherUser, kOtherGroup);
+  EXPECT_EQ(::chown(config.c_str(), kOtherUser, kOtherGroup), 0);
   std::string shared =
       "[Recent File List]\r\nFile1=C:\\a.txt\r\n[Pad]\r\nLine=" + std::string(64 << 10, 'p') +
       "\r\n[Value]\r\nK0=7\r\n";
