@@ -165,8 +165,16 @@ wait_toplevel "$log" "$title" >/dev/null
 wait_log "$log" 'wl_keyboard@[0-9]+\.enter\(' >/dev/null
 send_keys Tab 1 2 3 4 Tab F1
 box=$(wait_toplevel "$log" "Vellumbrix")
-# Enter answers the failure message; its toplevel's destruction shows that
-# the main window's run is back.
+# Enter answers the failure message, once the compositor has given the box
+# the keyboard (an enter after its title, which comes before its first
+# frame); its toplevel's destruction shows that the main window's run is
+# back.
+box_has_keyboard() {
+  awk -v title="-> $box.set_title(" 'index($0, title) { found = 0; on = 1 }
+    on && /wl_keyboard@[0-9]+\.enter\(/ { found = 1 } END { exit !found }' "$log"
+}
+for _ in $(seq 200); do box_has_keyboard && break; sleep 0.05; done
+box_has_keyboard || fail "the message box never got the keyboard"
 send_keys Return
 wait_log "$log" "-> $box\\.destroy\\(\\)" >/dev/null
 kill -KILL "$WESTON_PID"
