@@ -173,8 +173,7 @@ box_has_keyboard() {
   awk -v title="-> $box.set_title(" 'index($0, title) { found = 0; on = 1 }
     on && /wl_keyboard@[0-9]+\.enter\(/ { found = 1 } END { exit !found }' "$log"
 }
-for _ in $(seq 200); do box_has_keyboard && break; sleep 0.05; done
-box_has_keyboard || fail "the message box never got the keyboard"
+wait_until "the message box never got the keyboard" box_has_keyboard
 send_keys Return
 wait_log "$log" "-> $box\\.destroy\\(\\)" >/dev/null
 kill -KILL "$WESTON_PID"
