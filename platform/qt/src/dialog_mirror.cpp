@@ -218,6 +218,9 @@ void DialogMirror::SyncVisible(HWND window) {
       PlaceBeforeFirstShow();
     }
     placed_ = true;
+    if (icon_stale_) {
+      ApplyIcon();
+    }
     SetWindowManagerHints(*widgets_.window, window->Style());
     widgets_.window->show();
     widgets_.window->activateWindow();
@@ -313,6 +316,14 @@ void DialogMirror::SyncIcon() {
   if (widgets_.detached || widgets_.window == nullptr) {
     return;
   }
+  icon_stale_ = true;
+  if (widgets_.window->isVisible()) {
+    ApplyIcon();
+  }
+}
+
+void DialogMirror::ApplyIcon() {
+  icon_stale_ = false;
   widgets_.window->setWindowIcon(
       WindowIcon(widgets_.dialog->GetIcon(ICON_BIG), widgets_.dialog->GetIcon(ICON_SMALL)));
 }

@@ -30,6 +30,9 @@ class DialogMirror {
   void ClearItems(HWND combo);
   void SyncCurSel(HWND combo);
   void SyncDropDown(HWND combo);
+  // The model's icons become the window's icon, at once if it is shown,
+  // else when it is: a dialog sets its icons one by one before it shows,
+  // and the window's icon is built once for them.
   void SyncIcon();
   void SyncIconic();
 
@@ -40,9 +43,11 @@ class DialogMirror {
   // screen's work area; centred in that work area when there is no owner or
   // the owner is minimized or hidden.
   void PlaceBeforeFirstShow();
+  void ApplyIcon();
 
   DialogWidgets& widgets_;
-  bool placed_ = false;  // placed before its first show
+  bool placed_ = false;      // placed before its first show
+  bool icon_stale_ = false;  // the model's icons changed while hidden
 };
 
 }  // namespace platform::qt::detail

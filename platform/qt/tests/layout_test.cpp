@@ -150,6 +150,41 @@ TEST_F(ViewTest, TheWindowIconIsTheDialogsIcon) {
   EXPECT_EQ(image.pixel(2, 1), 0xFF0000FFU);
 }
 
+// A dialog's icons become its window's icon once it shows; an icon set
+// while it is hidden is the icon when it shows again, and one set while it
+// shows is the icon at once.
+TEST_F(ViewTest, TheWindowIconFollowsTheDialogsIconHiddenOrShown) {
+  const auto dialog = Open();
+  const auto top_left = [&] {
+    return Window(*dialog)
+        ->windowIcon()
+        .pixmap(QSize(4, 2))
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32)
+        .pixel(0, 0);
+  };
+  Icon blue_top = TestIcon();
+  blue_top.rows = {"bbbb", "rr.."};
+  Icon green = TestIcon();
+  green.palette.emplace_back("g", 0xFF00FF00U);
+  green.rows = {"gggg", "gggg"};
+
+  dialog->ShowWindow(SW_HIDE);
+  QApplication::processEvents();
+  dialog->SetIcon(&blue_top, TRUE);
+  dialog->SetIcon(&blue_top, FALSE);
+  dialog->ShowWindow(SW_SHOW);
+  QApplication::processEvents();
+  ASSERT_TRUE(Window(*dialog)->isVisible());
+  EXPECT_EQ(top_left(), 0xFF0000FFU);
+
+  dialog->SetIcon(&green, TRUE);
+  dialog->SetIcon(&green, FALSE);
+  EXPECT_EQ(top_left(), 0xFF00FF00U);
+  dialog->SetIcon(nullptr, TRUE);  // these icons go before the dialog
+  dialog->SetIcon(nullptr, FALSE);
+}
+
 // Every picture at twice its size is the picture pixel for pixel (a screen
 // at a scale of 2 gets no interpolated icon), and the application's own
 // pictures fill in the sizes the dialog's icon lacks, doubled too, but never
