@@ -41,16 +41,25 @@ std::vector<std::uint32_t> Icon::Pixels() const {
   }
   std::vector<std::uint32_t> pixels;
   pixels.reserve(static_cast<std::size_t>(width) * rows.size());
+  std::string_view last_key;  // none yet: no key is empty
+  std::uint32_t last_colour = 0;
   for (const std::string& row : rows) {
     if (row.size() != key_length * static_cast<std::size_t>(width)) {
       return {};
     }
     for (std::size_t at = 0; at < row.size(); at += key_length) {
-      const auto found = colours.find(std::string_view(row).substr(at, key_length));
-      if (found == colours.end()) {
-        return {};
+      const std::string_view key = std::string_view(row).substr(at, key_length);
+      // A picture is mostly runs of one colour: a key like the last one
+      // takes its colour without a lookup.
+      if (key != last_key) {
+        const auto found = colours.find(key);
+        if (found == colours.end()) {
+          return {};
+        }
+        last_key = key;
+        last_colour = found->second;
       }
-      pixels.push_back(found->second);
+      pixels.push_back(last_colour);
     }
   }
   return pixels;
