@@ -202,14 +202,19 @@ void TextField::HideSelection(bool hide) {
 ComboBox::ComboBox(WidgetInput& input, HWND combo, QWidget* parent)
     : QComboBox(parent), input_(input), combo_(combo), field_(new TextField(combo, this)) {
   // The field makes the box editable: setEditable(true) would first make a
-  // line edit of Qt's own (and the list) for this one to replace. The list
-  // is made when it first opens.
+  // line edit of Qt's own for this one to replace. The list is made when it
+  // is first asked for (List()).
+  // A field without a completer gets one of the box's model, whose signals
+  // it then follows; one of no model costs far less. Neither is kept: the
+  // field completes nothing.
+  QCompleter placeholder;
+  field_->setCompleter(&placeholder);
   setLineEdit(field_);
+  setCompleter(nullptr);
+  field_->setCompleter(nullptr);
   // Qt makes the item the field names current when the field's editing
   // finishes (the focus leaves it); the current item is the model's.
   disconnect(field_, &QLineEdit::editingFinished, this, nullptr);
-  setCompleter(nullptr);
-  field_->setCompleter(nullptr);
   setInsertPolicy(QComboBox::NoInsert);
   setDuplicatesEnabled(true);
   setFocusPolicy(Qt::NoFocus);
