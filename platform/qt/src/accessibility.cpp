@@ -267,7 +267,7 @@ class ComboInterface : public ControlInterface {
   [[nodiscard]] int childCount() const override { return 2; }
   [[nodiscard]] QAccessibleInterface* child(int index) const override {
     if (index == 0) {
-      return QAccessible::queryAccessibleInterface(Box()->view());
+      return QAccessible::queryAccessibleInterface(Box()->List());
     }
     return index == 1 ? QAccessible::queryAccessibleInterface(Box()->Field()) : nullptr;
   }
@@ -275,7 +275,7 @@ class ComboInterface : public ControlInterface {
     if (child == nullptr) {
       return -1;
     }
-    if (child->object() == Box()->view()) {
+    if (child->object() == Box()->List()) {
       return 0;
     }
     return child->object() == Box()->Field() ? 1 : -1;
@@ -482,7 +482,8 @@ void DescribeDialog(const DialogWidgets& widgets) {
       auto* field = new AccessibleInfo(box->Field());
       field->name = infos[i]->name;
       field->focusable = true;
-      box->view()->setAccessibleName(infos[i]->name);
+      box->WhenListMade(
+          [name = infos[i]->name](QAbstractItemView& list) { list.setAccessibleName(name); });
     }
   }
 }

@@ -140,17 +140,19 @@ void ControlBuilder::Build(HWND control) {
       const int field_height = QFontMetrics(widgets_.font).height() + kComboFieldExtra;
       combo->SetListHeight(std::max(0, rect.height() - field_height));
       rect.setHeight(field_height);
-      QAbstractItemView* list = combo->view();
-      QWidget* popup = list->parentWidget();
-      if (popup != nullptr) {
-        popup->setFont(widgets_.font);
-        widgets_.lists[popup] = control;
-        popup->installEventFilter(&filter_);
-      }
-      widgets_.lists[list] = control;
-      widgets_.lists[list->viewport()] = control;
-      list->installEventFilter(&filter_);
-      list->viewport()->installEventFilter(&filter_);
+      combo->WhenListMade(
+          [&widgets = widgets_, &filter = filter_, control](QAbstractItemView& list) {
+            QWidget* popup = list.parentWidget();
+            if (popup != nullptr) {
+              popup->setFont(widgets.font);
+              widgets.lists[popup] = control;
+              popup->installEventFilter(&filter);
+            }
+            widgets.lists[&list] = control;
+            widgets.lists[list.viewport()] = control;
+            list.installEventFilter(&filter);
+            list.viewport()->installEventFilter(&filter);
+          });
       Register(combo->Field(), control);
       widget = combo;
       break;

@@ -459,7 +459,7 @@ bool DialogInput::HandleListEvent(QObject* watched, QEvent* event) {
   if (TakeKey(*event)) {
     return true;
   }
-  QAbstractItemView* list = box->view();
+  QAbstractItemView* list = box->List();
   switch (event->type()) {
     case QEvent::Hide:
       // The list closed by Qt's own doing (a click outside it).

@@ -33,6 +33,10 @@ void DialogView::Detach(bool now) {
   }
   widgets_.window->hide();
   if (!now) {
+    // The window outlives this view until it is deleted.
+    for (ComboBox* box : widgets_.window->findChildren<ComboBox*>()) {
+      box->ForgetListMade();
+    }
     widgets_.window->deleteLater();
     widgets_.window = nullptr;
   }

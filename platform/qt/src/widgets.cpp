@@ -223,7 +223,30 @@ ComboBox::ComboBox(WidgetInput& input, HWND combo, QWidget* parent)
   field_->setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
+QAbstractItemView* ComboBox::List() {
+  QAbstractItemView* list = view();
+  if (!list_) {
+    list_ = true;
+    for (const auto& made : list_made_) {
+      made(*list);
+    }
+    list_made_.clear();
+  }
+  return list;
+}
+
+void ComboBox::WhenListMade(std::function<void(QAbstractItemView&)> made) {
+  if (list_) {
+    made(*view());
+  } else {
+    list_made_.push_back(std::move(made));
+  }
+}
+
 bool ComboBox::ListVisible() const {
+  if (!list_) {
+    return false;  // only ShowList opens it, through List()
+  }
   const QWidget* container = view()->parentWidget();
   return container != nullptr && container->isVisible();
 }
@@ -232,10 +255,10 @@ void ComboBox::ShowList() {
   if (ListVisible()) {
     return;
   }
+  QWidget* container = List()->parentWidget();
   mirroring_ = true;
   QComboBox::showPopup();
   mirroring_ = false;
-  QWidget* container = view()->parentWidget();
   if (container != nullptr && list_height_ > 0) {
     const QPoint below = mapToGlobal(QPoint(0, height()));
     container->setGeometry(below.x(), below.y(), width(), list_height_);
@@ -280,7 +303,7 @@ void ComboBox::hidePopup() {
 }
 
 void ComboBox::ShowHighlight(int index) {
-  QAbstractItemView* list = view();
+  QAbstractItemView* list = List();
   QItemSelectionModel* selection = list->selectionModel();
   if (selection == nullptr) {
     return;

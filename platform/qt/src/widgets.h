@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QRect>
 #include <QStyle>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -108,6 +110,14 @@ class ComboBox : public QComboBox {
   ComboBox(WidgetInput& input, HWND combo, QWidget* parent);
 
   [[nodiscard]] TextField* Field() const { return field_; }
+  // The list, made when first asked for here (most lists are never opened,
+  // and a list is a view with its own popup): each of `WhenListMade`'s
+  // calls runs on it then, or at once if it is made already.
+  [[nodiscard]] QAbstractItemView* List();
+  void WhenListMade(std::function<void(QAbstractItemView&)> made);
+  // The calls waiting for the list are dropped (what they would fill is
+  // going away before the box).
+  void ForgetListMade() { list_made_.clear(); }
   // The height of the open list (the template's height less the field's).
   void SetListHeight(int height) { list_height_ = height; }
   [[nodiscard]] bool ListVisible() const;
@@ -127,6 +137,8 @@ class ComboBox : public QComboBox {
   WidgetInput& input_;
   HWND combo_;
   TextField* field_;
+  std::vector<std::function<void(QAbstractItemView&)>> list_made_;
+  bool list_ = false;  // List() has made it
   int list_height_ = 0;
   bool mirroring_ = false;
 };
