@@ -62,9 +62,7 @@ set(vellumbrix_test_qt_headers
 # and GCC refuses a precompiled header made with other flags: -Winvalid-pch,
 # an error with VELLUMBRIX_WERROR). With QT, Qt's headers too, one for the
 # Qt tests of each folder: Qt's test module defines the folder's paths
-# (QT_TESTCASE_BUILDDIR), which its header reads. Only test executables:
-# clang-tidy reads the program's own sources with their compile commands,
-# and a GCC precompiled header is nothing it can read.
+# (QT_TESTCASE_BUILDDIR), which its header reads.
 function(vellumbrix_test_pch target)
   cmake_parse_arguments(ARG "QT" "" "" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
@@ -84,6 +82,32 @@ function(vellumbrix_test_pch target)
   else()
     target_precompile_headers(${target} PRIVATE ${vellumbrix_test_headers})
     set_property(GLOBAL PROPERTY VELLUMBRIX_TEST_PCH ${target})
+  endif()
+endfunction()
+
+# A program library's sources compiled with the given headers precompiled.
+# REUSE: the precompiled header of another target, where its flags are this
+# target's (the build does not optimise for size, or neither does); else
+# one of its own. The lint gives clang-tidy the compile commands without
+# them: a GCC precompiled header is nothing clang can read, and each source
+# includes what it uses.
+#
+#   vellumbrix_program_pch(<target> <headers...>)
+#   vellumbrix_program_pch(<target> REUSE <target with the same headers>)
+function(vellumbrix_program_pch target)
+  cmake_parse_arguments(ARG "" "REUSE" "" ${ARGN})
+  if(ARG_REUSE)
+    get_target_property(headers ${ARG_REUSE} VELLUMBRIX_PCH_HEADERS)
+    get_target_property(own_options ${target} COMPILE_OPTIONS)
+    get_target_property(other_options ${ARG_REUSE} COMPILE_OPTIONS)
+    if("${own_options}" STREQUAL "${other_options}")
+      target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE})
+    else()
+      target_precompile_headers(${target} PRIVATE ${headers})
+    endif()
+  else()
+    target_precompile_headers(${target} PRIVATE ${ARG_UNPARSED_ARGUMENTS})
+    set_target_properties(${target} PROPERTIES VELLUMBRIX_PCH_HEADERS "${ARG_UNPARSED_ARGUMENTS}")
   endif()
 endfunction()
 

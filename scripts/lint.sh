@@ -32,6 +32,14 @@ if [ ! -f "$build/compile_commands.json" ]; then
   exit 1
 fi
 
+# The build's precompiled headers are GCC's, which clang cannot read:
+# clang-tidy gets the compile commands without them (each source includes
+# what it uses).
+tidy_db=$(mktemp -d)
+trap 'rm -rf "$tidy_db"' EXIT
+sed -E -e 's/ -Winvalid-pch//g' -e 's/ -include [^ ]*cmake_pch\.hxx//g' \
+  "$build/compile_commands.json" >"$tidy_db/compile_commands.json"
+
 status=0
 
 echo "lint: clang-format"
@@ -49,7 +57,7 @@ mapfile -t sources < <(
 # clang-tidy tells on stderr how many warnings it hid in headers outside the
 # project; only its findings matter here.
 if ! printf '%s\0' "${sources[@]}" |
-    xargs -0 -n 1 -P "$jobs" "$clang_tidy" -p "$build" --quiet --warnings-as-errors='*' \
+    xargs -0 -n 1 -P "$jobs" "$clang_tidy" -p "$tidy_db" --quiet --warnings-as-errors='*' \
       2> >(grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' >&2); then
   status=1
 fi
